@@ -1,0 +1,241 @@
+#pragma once
+// Engine: the context that owns every scene object and runs the frame loop.
+//   objects      createObject, instantiate, destroy, dontDestroyOnLoad, find, findWithTag,
+//                findObjectsOfType<T>
+//   frame        frame(dt) runs one frame in the fixed order:
+//                pending scene load -> awake/onEnable of new objects -> start -> Input systems ->
+//                update -> delayed calls and routines -> Tween -> Animation -> Particles ->
+//                Physics -> destroy queue -> end of frame (preferences) -> Draw -> Gui
+//   systems      engine-wide services attached by the modules (tweens, pointer, physics, ...)
+//   time/random  time(), random()
+//   scenes       scenes() (SceneManager.h)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace tl {
+
+class SceneManager;
+
+/// Slots of the frame in which systems run.
+enum class Phase { None, Input, Tween, Animation, Particles, Physics, EndOfFrame, Draw, Gui };
+
+/// An engine-wide service run once per frame in its phase (or never, for Phase::None).
+class System {
+public:
+    virtual ~System() = default;
+    /// Called once per frame in the system's phase.
+    virtual void run(Engine&) {}
+    /// Called for each object just before it is freed.
+    virtual void objectFreed(SceneObject&) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that is running now (the most recently constructed live one). Throws when none.
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // ---- objects ----
+    /// Creates an object under `parent` (or as a root of the active scene).
+    SceneObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Creates a root object in a given scene.
+    SceneObject& createObjectIn(Scene& scene, std::string name);
+    /// Deep copy of an object tree under `parent` (null: a root of the active scene). Fields and
+    /// events that refer into the copied tree are remapped to the copy. The copy is awake when
+    /// this returns. Components whose class cannot be copied are left out, with a log line.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    /// Destroys an object and its children at the end of the frame; from now on they are inactive
+    /// and receive no calls but onDisable/onDestroy at the end of the frame.
+    void destroy(SceneObject& obj);
+    /// Destroys an object after `delay` seconds of game time.
+    void destroy(SceneObject& obj, float delay);
+    /// Destroys one component at the end of the frame.
+    void destroy(Component& c);
+    /// Moves a root object (or the root of its tree) to the persistent holder: it survives loads.
+    void dontDestroyOnLoad(SceneObject& obj);
+
+    /// First active object with this name; a name with '/' is a path from a root
+    /// ("Canvas/Panel/girl", a step may be "Bins[1]"). Null when none.
+    SceneObject* find(std::string_view nameOrPath) const;
+    /// Like find, but also finds inactive objects.
+    SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
+    /// Every active object with this tag, in creation order.
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    /// First active object with this tag, or null.
+    SceneObject* findOneWithTag(std::string_view tag) const;
+    /// Every live component of type T across the loaded scenes (active objects unless asked).
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto* c : o->getComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* c = o->getComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    /// Every live object, in creation order.
+    std::vector<SceneObject*> allObjects() const;
+    /// Number of live objects.
+    size_t objectCount() const { return objects_.size(); }
+
+    // ---- frame ----
+    /// Runs one frame of `dt` real seconds (game time advances dt × timeScale).
+    void frame(float dt);
+    /// Runs n frames of the fixed step.
+    void runFrames(int n);
+    /// The step used by runFrames (headless default 1/60 s).
+    float fixedStep() const { return fixedStep_; }
+    void setFixedStep(float s) { fixedStep_ = s; }
+    /// Runs the Draw and Gui phases alone (a back end redrawing without advancing time).
+    void drawOnly();
+    /// Asks the program to end after this frame.
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // ---- systems ----
+    /// The system of type S, created (default-constructed) and placed in `phase` on first use.
+    template <class S>
+    S& system(Phase phase = Phase::None) {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        auto s = std::make_unique<S>();
+        S& ref = *s;
+        addSystem(phase, std::move(s), typeid(S));
+        return ref;
+    }
+    /// The system of type S, or null when none was made.
+    template <class S>
+    S* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    /// Installs a system instance (replacing one of the same type).
+    template <class S>
+    S& installSystem(Phase phase, std::unique_ptr<S> s) {
+        S& ref = *s;
+        addSystem(phase, std::move(s), typeid(S));
+        return ref;
+    }
+
+    // ---- scene building (used by the scene manager and reader) ----
+    /// While building, new components are not awoken; endBuild() leaves them for the next
+    /// awake phase (or awakes them at once with awakeNow).
+    void beginBuild() { ++building_; }
+    void endBuild();
+    bool building() const { return building_ > 0; }
+    /// Runs awake/onEnable for every component waiting for it.
+    void awakePending();
+    /// Frees the objects of a scene at once, without hooks (a failed build).
+    void discardScene(Scene& scene);
+    /// Frees every non-persistent object of a scene, with onDisable/onDestroy, and the scene.
+    void unloadScene(Scene& scene);
+    Scene& addScene(std::string name, int buildIndex);
+    /// Loaded scenes in load order (the persistent holder excluded).
+    std::vector<Scene*> loadedScenes() const;
+    Scene& persistentScene() { return *persistent_; }
+    Scene* activeScene() const { return active_; }
+    void setActiveScene(Scene* s) { active_ = s; }
+
+    // ---- delayed calls and routines (used through Component) ----
+    void scheduleInvoke(Component& c, std::string_view method, float delay, float rate);
+    void cancelInvoke(const Component& c, std::string_view method);  // empty: all
+    bool isInvoking(const Component& c, std::string_view method) const;  // empty: any
+    RoutineId startRoutine(Component& c, Routine r);
+    void stopRoutine(const Component& c, RoutineId id);  // 0: all of c
+    /// Number of running routines (all components).
+    size_t routineCount() const { return routines_.size(); }
+
+    // ---- internal, for SceneObject/Component ----
+    void refreshActivation(SceneObject& root);
+    void componentAttached(Component& c);
+
+private:
+    struct Invocation {
+        Ref<Component> target;
+        std::string method;
+        double due;
+        float rate;  // < 0: once
+        std::uint64_t order;
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        RoutineId id;
+        std::unique_ptr<Routine> routine;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> target;
+        double due;
+    };
+
+    void addSystem(Phase phase, std::unique_ptr<System> s, const std::type_info& t);
+    void runPhase(Phase p);
+    void runStarts();
+    void runUpdates();
+    void runInvokes();
+    void runRoutines();
+    void runDestroyQueue();
+    void freeObject(SceneObject& obj, bool callHooks);
+    void callEnable(Component& c);
+    void callDisable(Component& c);
+    void markDestroyed(SceneObject& obj);
+    SceneObject* findImpl(std::string_view nameOrPath, bool includeInactive) const;
+
+    Time time_;
+    Random random_;
+    float fixedStep_ = 1.0f / 60.0f;
+    bool quit_ = false;
+    int building_ = 0;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<Scene>> sceneList_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Invocation> invokes_;
+    std::vector<RunningRoutine> routines_;
+    std::uint64_t invokeOrder_ = 0;
+    RoutineId nextRoutine_ = 1;
+    std::map<std::type_index, std::unique_ptr<System>> systems_;
+    std::multimap<Phase, System*> phases_;
+    Engine* previous_ = nullptr;
+};
+
+/// Shorthands on the current engine.
+inline Engine& engine() { return Engine::current(); }
+inline void destroy(SceneObject& obj) { obj.engine().destroy(obj); }
+inline void destroy(SceneObject& obj, float delay) { obj.engine().destroy(obj, delay); }
+
+}  // namespace tl

@@ -1,0 +1,92 @@
+#pragma once
+// Transform: position, rotation and scale of a scene object, local to its parent, and the ordered
+// list of its children. Rotation is a quaternion; Euler angles are in degrees, applied z, then x,
+// then y (so a 2D turn is a pure z angle), and read back in the range [0, 360).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace tl {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The object this transform belongs to.
+    SceneObject& object() const { return *owner_; }
+
+    // Local values, relative to the parent.
+    glm::vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(const glm::vec3& p) { localPos_ = p; }
+    glm::quat localRotation() const { return localRot_; }
+    void setLocalRotation(const glm::quat& q) { localRot_ = q; }
+    /// Local Euler angles in degrees, each in [0, 360).
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    // World values.
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& world);
+    /// World Euler angles in degrees, each in [0, 360).
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
+    /// World scale, ignoring any skew a rotated parent would add.
+    glm::vec3 lossyScale() const;
+    /// Local-to-world matrix.
+    glm::mat4 localToWorld() const;
+    /// Converts a point from this transform's local space to world space.
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    /// Converts a world point into this transform's local space.
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+    // Hierarchy.
+    /// The parent, or null for a root.
+    Transform* parent() const { return parent_; }
+    /// Re-parents (null makes a root of the same scene). keepWorld keeps the world position,
+    /// rotation and scale; otherwise the local values stay. Cycles are refused (returns false).
+    bool setParent(Transform* parent, bool keepWorld = true);
+    /// Children in order.
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child i, or null when out of range.
+    Transform* child(int i) const;
+    /// Direct child by name, or null.
+    Transform* find(std::string_view name) const;
+    /// Index among the parent's children (or among the scene's roots).
+    int siblingIndex() const;
+    /// Moves this transform to index i among its siblings (clamped).
+    void setSiblingIndex(int i);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(1 << 30); }
+    /// True when t is this transform or one of its ancestors.
+    bool isChildOf(const Transform& t) const;
+    /// The top-most ancestor (itself for a root).
+    Transform& root();
+
+    /// Converts Euler degrees (z, then x, then y) to a quaternion.
+    static glm::quat fromEuler(const glm::vec3& degrees);
+    /// Converts a quaternion to Euler degrees in [0, 360).
+    static glm::vec3 toEuler(const glm::quat& q);
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    std::vector<Transform*>& siblings();
+
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPos_{0.0f};
+    glm::quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace tl
