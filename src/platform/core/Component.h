@@ -94,6 +94,9 @@ public:
     /// Stops every routine of this component.
     void stopAllRoutines();
 
+    /// True once the component (or its object) is being destroyed.
+    bool isDestroyedComponent() const { return destroyed_; }
+
     /// Calls method `name` on this component by reflection; false when it has no such method.
     bool call(std::string_view name, const Arg& arg = {});
 

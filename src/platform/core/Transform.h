@@ -4,6 +4,7 @@
 // then y (so a 2D turn is a pure z angle), and read back in the range [0, 360).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 namespace tl {

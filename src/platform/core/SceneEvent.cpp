@@ -1,0 +1,45 @@
+#include "platform/core/SceneEvent.h"
+
+#include "platform/core/Guard.h"
+#include "platform/core/SceneObject.h"
+
+namespace tl {
+
+void SceneEvent::invoke(const Arg& value) const {
+    // Copies, so handlers may change this event while it is being raised.
+    auto bindings = this->bindings;
+    auto listeners = listeners_;
+    for (auto& b : bindings) {
+        SceneObject* target = b.target.get();
+        if (!target || target->isDestroyed()) continue;
+        const Arg& arg = b.dynamic ? value : b.arg;
+        if (b.component.empty()) {
+            sendMessage(*target, b.method, arg);
+            continue;
+        }
+        Component* c = target->getComponent(b.component);
+        if (!c) {
+            log("SceneEvent: " + target->path() + " has no component " + b.component + " for " + b.method);
+            continue;
+        }
+        if (!callMethod(*c, b.method, arg))
+            log("SceneEvent: " + b.component + " on " + target->path() + " has no method " + b.method);
+    }
+    for (auto& [id, l] : listeners) guarded("SceneEvent", "listener", [&] { l(value); });
+}
+
+int SceneEvent::addListener(std::function<void()> f) {
+    return addListener(Listener([f = std::move(f)](const Arg&) { f(); }));
+}
+
+int SceneEvent::addListener(Listener f) {
+    int id = nextId_++;
+    listeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void SceneEvent::removeListener(int id) {
+    std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
+}
+
+}  // namespace tl

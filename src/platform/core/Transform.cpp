@@ -1,0 +1,175 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace tl {
+namespace {
+float wrapDegrees(float d) {
+    float r = std::fmod(d, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    // Rounding can give exactly 360 for tiny negative angles.
+    if (r >= 360.0f) r -= 360.0f;
+    // Snap values that are 360 apart from 0 by float noise.
+    if (std::abs(r - 360.0f) < 1e-4f || std::abs(r) < 1e-4f) r = 0.0f;
+    return r;
+}
+}  // namespace
+
+glm::quat Transform::fromEuler(const glm::vec3& d) {
+    const glm::vec3 r = glm::radians(d);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // z first, then x, then y (applied to a vector right to left).
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& qIn) {
+    glm::quat q = glm::normalize(qIn);
+    // Rotation matrix of q = Ry * Rx * Rz; read the angles back from its elements.
+    glm::mat3 m = glm::mat3_cast(q);
+    // glm is column-major: m[col][row].
+    float m12 = m[2][1];  // row 1, col 2
+    float sx = -m12;
+    sx = std::clamp(sx, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put the whole turn into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+glm::vec3 Transform::localEulerAngles() const { return toEuler(localRot_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { localRot_ = fromEuler(d); }
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+    if (!parent_) return localPos_;
+    return glm::vec3(parent_->localToWorld() * glm::vec4(localPos_, 1.0f));
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    if (!parent_) {
+        localPos_ = world;
+        return;
+    }
+    localPos_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+
+void Transform::setRotation(const glm::quat& world) {
+    localRot_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
+
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
+}
+
+Transform* Transform::child(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(i)];
+}
+
+Transform* Transform::find(std::string_view name) const {
+    for (Transform* c : children_)
+        if (c->object().name() == name) return c;
+    return nullptr;
+}
+
+std::vector<Transform*>& Transform::siblings() {
+    if (parent_) return parent_->children_;
+    return owner_->scene_->roots_;
+}
+
+int Transform::siblingIndex() const {
+    auto& s = const_cast<Transform*>(this)->siblings();
+    auto it = std::find(s.begin(), s.end(), this);
+    return it == s.end() ? 0 : static_cast<int>(it - s.begin());
+}
+
+void Transform::setSiblingIndex(int i) {
+    auto& s = siblings();
+    auto it = std::find(s.begin(), s.end(), this);
+    if (it == s.end()) return;
+    s.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(s.size())));
+    s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+bool Transform::isChildOf(const Transform& t) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &t) return true;
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return true;
+    if (parent && parent->isChildOf(*this)) return false;
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+
+    auto& old = siblings();
+    old.erase(std::remove(old.begin(), old.end(), this), old.end());
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        // A child lives in its parent's scene.
+        if (owner_->scene_ != parent->owner_->scene_) {
+            Scene* s = parent->owner_->scene_;
+            std::vector<Transform*> stack{this};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                t->owner_->scene_ = s;
+                for (auto* c : t->children_) stack.push_back(c);
+            }
+        }
+    } else {
+        owner_->scene_->roots_.push_back(this);
+    }
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    owner_->engine().refreshActivation(*owner_);
+    return true;
+}
+
+}  // namespace tl
