@@ -1,0 +1,62 @@
+#pragma once
+// Scenario scripts: a text script, one command a line, '#' starts a comment. The runner knows
+// load, wait, frames, expect log|nolog|active|pref|scene; other modules add their commands
+// (tap, drag, slider, key, gui, ad, expect alpha, ...) with addCommand, without changing it.
+//   ScenarioRunner r(engine); registerXCommands(r); r.runFile(path) -> exit code (0 all held)
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tl {
+
+class Engine;
+
+class ScenarioRunner {
+public:
+    /// A command gets its words after the command name (quotes removed) and returns false with
+    /// a message when it failed (an expectation that did not hold, or bad arguments).
+    using Command = std::function<bool(ScenarioRunner&, const std::vector<std::string>& args, std::string& error)>;
+
+    explicit ScenarioRunner(Engine& engine);
+    ~ScenarioRunner();
+
+    /// Adds a command. `name` is one word ("tap") or two ("expect alpha"); two-word names are
+    /// matched first.
+    void addCommand(const std::string& name, Command cmd);
+    /// Runs a script file; returns 0 when every line held, 1 when one failed, 2 when the file
+    /// cannot be read. Stops at the first failing line and prints it with what was found.
+    int runFile(const std::string& path);
+    /// Runs script text (name is used in messages).
+    int runText(const std::string& text, const std::string& name = "script");
+
+    /// Splits a line into words; double quotes group words, \" and \\ escape inside them.
+    /// Returns false (with a message) for an unterminated quote.
+    static bool split(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+    Engine& engine() { return engine_; }
+    /// Advances n frames of the engine's fixed step.
+    void frames(int n);
+    /// Advances frames until `seconds` of game time have passed (at least one frame).
+    void advance(float seconds);
+    /// Lines logged since the runner was created.
+    const LogCapture& logs() const { return *capture_; }
+    /// Number of expectations checked so far.
+    int checked() const { return checked_; }
+    /// Counts one checked expectation (commands that are expectations call it).
+    void countCheck() { ++checked_; }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<LogCapture> capture_;
+    std::map<std::string, Command> commands_;
+    int checked_ = 0;
+};
+
+/// Parses "x,y" into two floats; false when malformed.
+bool parsePoint(const std::string& s, float& x, float& y);
+
+}  // namespace tl
