@@ -1,0 +1,11 @@
+#include "app/Registration.h"
+
+#include "platform/core/ClassInfo.h"
+
+namespace app {
+
+void registerAllTypes(tl::Registry& registry) {
+    (void)registry;
+}
+
+}  // namespace app

@@ -1,0 +1,155 @@
+#include "platform/scenario/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Core.h"
+
+using namespace tl;
+
+namespace {
+
+struct Runner : ::testing::Test {
+    Engine engine;
+    ScenarioRunner runner{engine};
+    Runner() {
+        engine.scenes().setBuildList({"One", "Two"});
+        engine.scenes().setBuilder([](Engine& e, Scene& s, const std::string& name) {
+            SceneObject& root = e.createObjectIn(s, "Root");
+            SceneObject& hidden = e.createObject("Hidden", &root.transform());
+            hidden.setActive(false);
+            log("built " + name);
+            return true;
+        });
+    }
+};
+
+TEST_F(Runner, SplitsQuotedWords) {
+    std::vector<std::string> w;
+    std::string err;
+    ASSERT_TRUE(ScenarioRunner::split(R"(expect log "A \"quoted\" line"  # comment)", w, err));
+    EXPECT_EQ(w, (std::vector<std::string>{"expect", "log", "A \"quoted\" line"}));
+    EXPECT_FALSE(ScenarioRunner::split(R"(expect log "open)", w, err));
+    EXPECT_EQ(err, "unterminated quote");
+}
+
+TEST_F(Runner, BuiltInCommandsPass) {
+    const char* script = R"(
+        # a comment line
+        load One
+        expect scene One
+        expect log "built One"
+        expect log "built One" times 1
+        expect nolog "built Two"
+        expect active Root true
+        expect active Root/Hidden false
+        wait 0.5
+        frames 3
+    )";
+    EXPECT_EQ(runner.runText(script), 0);
+    EXPECT_EQ(runner.checked(), 6);
+    EXPECT_GE(engine.time().time, 0.5);
+}
+
+TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
+    struct Case {
+        const char* script;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"load One\nexpect scene Two", "found One"},
+        {"load Nowhere", "no scene named Nowhere"},
+        {"expect log \"never\"", "no such line was logged"},
+        {"load One\nexpect active Root false", "found true"},
+        {"expect active Missing true", "no object Missing"},
+        {"jump high", "unknown command jump"},
+        {"wait soon", "usage: wait SECONDS"},
+        {"frames -3", "usage: frames N"},
+    };
+    for (auto& c : cases) {
+        Engine e;
+        e.scenes().setBuildList({"One"});
+        e.scenes().setBuilder([](Engine& en, Scene& s, const std::string&) {
+            en.createObjectIn(s, "Root");
+            return true;
+        });
+        ScenarioRunner r(e);
+        testing::internal::CaptureStdout();
+        int code = r.runText(c.script);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << c.script;
+        EXPECT_NE(out.find(c.found), std::string::npos) << c.script << "\n" << out;
+        EXPECT_NE(out.find("1 failed"), std::string::npos);
+    }
+}
+
+TEST_F(Runner, AddedCommandsPlugIn) {
+    int taps = 0;
+    runner.addCommand("tap", [&](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
+        taps += static_cast<int>(a.size());
+        return true;
+    });
+    runner.addCommand("expect taps", [&](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        r.countCheck();
+        if (std::to_string(taps) != a.at(0)) return err = "found " + std::to_string(taps), false;
+        return true;
+    });
+    EXPECT_EQ(runner.runText("tap A\ntap B C\nexpect taps 3"), 0);
+}
+
+TEST(ParsePoint, AcceptsXYOnly) {
+    float x, y;
+    EXPECT_TRUE(parsePoint("3.2,-1.0", x, y));
+    EXPECT_FLOAT_EQ(x, 3.2f);
+    EXPECT_FLOAT_EQ(y, -1.0f);
+    EXPECT_FALSE(parsePoint("3.2", x, y));
+    EXPECT_FALSE(parsePoint("a,b", x, y));
+}
+
+TEST(SceneLoads, UnknownSceneChangesNothingAndAsyncProgresses) {
+    Engine e;
+    e.scenes().setBuildList({"A", "B"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string& n) {
+        en.createObjectIn(s, "in" + n);
+        return n != "B";  // B has bad data
+    });
+    ASSERT_TRUE(e.scenes().loadNow("A"));
+    LogCapture cap;
+    EXPECT_FALSE(e.scenes().loadScene("Nope"));
+    EXPECT_FALSE(e.scenes().loadScene(7));
+    EXPECT_EQ(cap.count("error: SceneManager.loadScene: no scene named \"Nope\" in the build list"), 1);
+    EXPECT_EQ(cap.count("no scene with build index 7"), 1);
+    e.frame(0.01f);
+    EXPECT_EQ(e.scenes().activeSceneName(), "A");
+
+    // Bad scene data: the current scene stays, nothing of B is left.
+    EXPECT_TRUE(e.scenes().loadScene("B"));
+    e.frame(0.01f);
+    EXPECT_EQ(e.scenes().activeSceneName(), "A");
+    EXPECT_EQ(e.find("inB"), nullptr);
+    EXPECT_NE(e.find("inA"), nullptr);
+
+    auto op = e.scenes().loadSceneAsync("A", LoadSceneMode::Additive);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    EXPECT_FALSE(op->isDone());
+    e.frame(0.01f);
+    EXPECT_GT(op->progress(), 0.0f);
+    EXPECT_LT(op->progress(), 1.0f);
+    EXPECT_FALSE(op->isDone());
+    e.frame(0.01f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(e.scenes().sceneCount(), 2);
+    EXPECT_EQ(e.scenes().activeSceneName(), "A");
+
+    auto bad = e.scenes().loadSceneAsync("Nope");
+    EXPECT_TRUE(bad->isDone());
+    EXPECT_TRUE(bad->failed());
+
+    // A single load replaces both.
+    e.scenes().loadScene(0);
+    e.frame(0.01f);
+    EXPECT_EQ(e.scenes().sceneCount(), 1);
+    EXPECT_EQ(e.scenes().activeSceneIndex(), 0);
+}
+
+}  // namespace
