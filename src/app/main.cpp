@@ -7,6 +7,8 @@
 #include "app/Registration.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
 
     tl::Engine engine;
     if (opt.seed) engine.random().seed(*opt.seed);
+    // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
+    tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
 
     std::unique_ptr<tl::Backend> backend = tl::makeHeadlessBackend();
     if (!opt.headless) {
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
 
     if (!opt.scenario.empty()) {
         tl::ScenarioRunner runner(engine);
+        tl::registerPrefsScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;
