@@ -288,6 +288,17 @@ TEST_F(Tweens, SameKindReplacesUnlessEverySettingMatches) {
     }
 }
 
+TEST_F(Tweens, CodeCallbacksNeverCountAsIdentical) {
+    int ends = 0;
+    const TweenId first = moveTo(obj, {4, 0, 0}, TweenOptions(1.0f).withCompletionFn([&] { ++ends; }));
+    // Same settings without the code callback: a different request, so it replaces.
+    const TweenId second = moveTo(obj, {4, 0, 0}, TweenOptions(1.0f));
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(sys.isRunning(first));
+    frames(4);
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(Tweens, ReplacementStartsFromWhereTheOldTweenStood) {
     moveTo(obj, {4, 0, 0}, withDone(1.0f));
     frames(2);
@@ -385,6 +396,10 @@ TEST_F(Tweens, LoopJumpsBackAndPingPongRunsBackAndForth) {
     engine.frame(3.25f);
     EXPECT_EQ(other.transform().position().x, 1.0f);
     EXPECT_EQ(pos().x, 3.0f);
+    engine.frame(2.0f);  // two whole legs more: same place, same direction
+    EXPECT_EQ(other.transform().position().x, 1.0f);
+    engine.frame(0.25f);
+    EXPECT_EQ(other.transform().position().x, 0.0f);
     // Looping tweens never complete.
     frames(40);
     EXPECT_TRUE(listener.calls.empty());
