@@ -28,7 +28,9 @@ public:
         if (onDone) onDone();
     }
     void doneWith(int n) {
-        calls.push_back("doneWith:" + std::to_string(n));
+        std::string call = "doneWith:";
+        call += std::to_string(n);
+        calls.push_back(call);
         if (onDone) onDone();
     }
     void other() { calls.push_back("other"); }
@@ -584,7 +586,7 @@ TEST_F(Tweens, ObjectFreedWithTweensRunningLeavesNothingBehind) {
     late.target = doomed;
     frames(1);  // tweens advance, then the object is destroyed and freed in the same frame
     EXPECT_EQ(sys.count(), 0u);
-    for (int i = 0; i < 20; ++i) engine.createObject("newcomer" + std::to_string(i));
+    for (int i = 0; i < 20; ++i) engine.createObject("newcomer");
     frames(8);  // no access to the freed object (the sanitizer build checks)
     EXPECT_TRUE(listener.calls.empty());
 }
@@ -685,7 +687,7 @@ TEST_F(Tweens, CallbackThatReplacesOrStopsALaterTweenTakesEffectAtOnce) {
 TEST_F(Tweens, CallbackThatStartsManyTweensDuringThePass) {
     // Enough new tweens to make the store grow while the pass walks it.
     std::vector<SceneObject*> crowd;
-    for (int i = 0; i < 64; ++i) crowd.push_back(&engine.createObject("c" + std::to_string(i)));
+    for (int i = 0; i < 64; ++i) crowd.push_back(&engine.createObject("crowd"));
     moveTo(obj, {1, 0, 0}, TweenOptions(0.25f).withCompletionFn([&] {
         for (SceneObject* c : crowd)
             for (int k = 0; k < 30; ++k) valueTo(*c, 0, 1, TweenOptions(0.25f).withUpdate(rx, "value"));
@@ -732,7 +734,7 @@ TEST_F(Tweens, IdsStopOneTweenAndGoStaleWhenItEnds) {
 TEST_F(Tweens, ManyTweensEndingAtDifferentTimesKeepTheirBookkeeping) {
     std::vector<SceneObject*> objs;
     for (int i = 0; i < 3000; ++i) {
-        SceneObject& o = engine.createObject("m" + std::to_string(i));
+        SceneObject& o = engine.createObject("many");
         objs.push_back(&o);
         moveTo(o, {1, 0, 0}, TweenOptions(0.25f * static_cast<float>(i % 7)));
     }

@@ -1,0 +1,102 @@
+// Tween figures: 100,000 concurrent move tweens advanced one frame (target: 3 ms, 30 ns a tween),
+// next to a plain loop doing the same arithmetic over flat arrays, and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+constexpr int kTweens = 100000;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kLongRun = 1.0e5f;  // seconds: no tween ends while the benchmark runs
+
+/// 100,000 root objects, each with a linear move tween of its own.
+struct TweenScene {
+    tl::Engine engine;
+    tl::TweenSystem& tweens = tl::tweens(engine);
+    TweenScene() {
+        for (int i = 0; i < kTweens; ++i) {
+            tl::SceneObject& o = engine.createObject("mover");
+            const float f = static_cast<float>(i);
+            o.transform().setPosition({f * 0.01f, -f * 0.02f, 0.0f});
+            tl::moveTo(o, {f * 0.03f + 5.0f, f * 0.01f, 1.0f}, tl::TweenOptions(kLongRun));
+        }
+    }
+};
+
+/// The same work without the engine: flat arrays of start, target, elapsed time and positions.
+struct PlainArrays {
+    std::vector<glm::vec3> from, to, position;
+    std::vector<float> elapsed, duration;
+    PlainArrays() {
+        for (int i = 0; i < kTweens; ++i) {
+            const float f = static_cast<float>(i);
+            from.push_back({f * 0.01f, -f * 0.02f, 0.0f});
+            to.push_back({f * 0.03f + 5.0f, f * 0.01f, 1.0f});
+            position.push_back(from.back());
+            elapsed.push_back(0.0f);
+            duration.push_back(kLongRun);
+        }
+    }
+    void step(float dt) {
+        const size_t n = position.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float e = elapsed[i] + dt;
+            elapsed[i] = e;
+            const float v = e >= duration[i] ? 1.0f : e / duration[i];
+            position[i] = from[i] + (to[i] - from[i]) * v;
+        }
+        benchmark::ClobberMemory();
+    }
+};
+
+void BM_MoveTweens100k(benchmark::State& state) {
+    TweenScene scene;
+    for (auto _ : state) scene.tweens.step(kStep, kStep);
+    state.counters["tweens"] = static_cast<double>(scene.tweens.count());
+    state.counters["per_tween"] =
+        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MoveTweens100k)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoop100k(benchmark::State& state) {
+    PlainArrays plain;
+    for (auto _ : state) plain.step(kStep);
+    benchmark::DoNotOptimize(plain.position.data());
+    state.counters["per_tween"] =
+        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainLoop100k)->Unit(benchmark::kMillisecond);
+
+/// Both in each iteration, timed apart; reports the tween time (manual time) and the ratio.
+void BM_TweenToPlainRatio(benchmark::State& state) {
+    TweenScene scene;
+    PlainArrays plain;
+    using Clock = std::chrono::steady_clock;
+    double tweenTotal = 0.0;
+    double plainTotal = 0.0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        scene.tweens.step(kStep, kStep);
+        auto t1 = Clock::now();
+        plain.step(kStep);
+        auto t2 = Clock::now();
+        const double tw = std::chrono::duration<double>(t1 - t0).count();
+        tweenTotal += tw;
+        plainTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(tw);
+    }
+    benchmark::DoNotOptimize(plain.position.data());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tween_ms"] = tweenTotal / n * 1e3;
+    state.counters["plain_ms"] = plainTotal / n * 1e3;
+    state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
+}
+BENCHMARK(BM_TweenToPlainRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
