@@ -58,6 +58,7 @@ struct TweenId {
     std::uint64_t value = 0;  ///< 0: none
     /// True for an id that named a tween (it may have ended since).
     explicit operator bool() const { return value != 0; }
+    /// Same tween.
     bool operator==(const TweenId&) const = default;
 };
 
@@ -124,7 +125,9 @@ struct PathOptions {
 /// Stores every tween in flat arrays and advances them once per frame (Phase::Tween).
 class TweenSystem : public System {
 public:
+    /// No tweens; engines make theirs through of() / tweens().
     TweenSystem() = default;
+    /// Drops every tween without callbacks.
     ~TweenSystem() override = default;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -206,10 +209,10 @@ private:
         std::uint32_t index;  // position in tweens_
         std::uint32_t gen;    // bumped when the slot is freed, so old ids stop matching
     };
-    // The tweens of one object: the running move, rotate and scale, and how many value tweens.
+    // The tweens of one object: the running move, rotate and scale, and its value tweens.
     struct PerObject {
         TweenId exclusive[3];
-        std::uint32_t values = 0;
+        std::vector<TweenId> values;
     };
 
     TweenId request(SceneObject* obj, TweenKind kind, const glm::vec3& from, const glm::vec3& to,
@@ -219,7 +222,6 @@ private:
     void begin(Hot& t);
     void advanceWithCallbacks(size_t index, float v, bool finished);
     void kill(Hot& t);
-    void killValueTweensOf(const SceneObject& obj);
     void compact();
     size_t indexOf(TweenId id) const;
     TweenId idOf(const Hot& t) const;

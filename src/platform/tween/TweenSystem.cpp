@@ -165,7 +165,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
 
     if (obj) {
         PerObject& po = byObject_[obj];
-        if (kind == TweenKind::Value) ++po.values;
+        if (kind == TweenKind::Value) po.values.push_back(id);
         else po.exclusive[kindSlot(kind)] = id;
     }
     if (t.elapsed >= 0.0f) begin(t);
@@ -257,16 +257,11 @@ void TweenSystem::kill(Hot& t) {
     if (it == byObject_.end()) return;
     PerObject& po = it->second;
     if (t.kind == TweenKind::Value) {
-        if (po.values > 0) --po.values;
+        std::erase(po.values, id);
     } else if (po.exclusive[kindSlot(t.kind)] == id) {
         po.exclusive[kindSlot(t.kind)] = TweenId{};
     }
-    if (po.values == 0 && !po.exclusive[0] && !po.exclusive[1] && !po.exclusive[2]) byObject_.erase(it);
-}
-
-void TweenSystem::killValueTweensOf(const SceneObject& obj) {
-    for (Hot& t : tweens_)
-        if ((t.flags & kAlive) && t.obj == &obj && t.kind == TweenKind::Value) kill(t);
+    if (po.values.empty() && !po.exclusive[0] && !po.exclusive[1] && !po.exclusive[2]) byObject_.erase(it);
 }
 
 void TweenSystem::stop(TweenId id) {
@@ -279,14 +274,15 @@ void TweenSystem::stopAll(const SceneObject& obj) {
     if (it == byObject_.end()) return;
     const PerObject po = it->second;  // copy: kill edits the map
     for (const TweenId& id : po.exclusive) stop(id);
-    if (po.values > 0) killValueTweensOf(obj);
+    for (const TweenId& id : po.values) stop(id);
 }
 
 void TweenSystem::stopAll(const SceneObject& obj, TweenKind kind) {
     auto it = byObject_.find(&obj);
     if (it == byObject_.end()) return;
     if (kind == TweenKind::Value) {
-        if (it->second.values > 0) killValueTweensOf(obj);
+        const std::vector<TweenId> values = it->second.values;  // copy: kill edits the map
+        for (const TweenId& id : values) stop(id);
     } else {
         stop(it->second.exclusive[kindSlot(kind)]);
     }
@@ -302,7 +298,8 @@ bool TweenSystem::isTweening(const SceneObject& obj, TweenKind kind) const {
     if (obj.isDestroyed()) return false;
     auto it = byObject_.find(&obj);
     if (it == byObject_.end()) return false;
-    return kind == TweenKind::Value ? it->second.values > 0 : static_cast<bool>(it->second.exclusive[kindSlot(kind)]);
+    if (kind == TweenKind::Value) return !it->second.values.empty();
+    return static_cast<bool>(it->second.exclusive[kindSlot(kind)]);
 }
 
 TweenId TweenSystem::running(const SceneObject& obj, TweenKind kind) const {

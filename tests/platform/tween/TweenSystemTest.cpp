@@ -539,6 +539,29 @@ TEST_F(Tweens, StopLeavesTheObjectWhereItStands) {
     EXPECT_FALSE(isTweening(idle));
 }
 
+TEST_F(Tweens, StoppingValueTweensReachesOnlyThatOwner) {
+    SceneObject& other = engine.createObject("other");
+    int mine = 0, theirs = 0, unowned = 0;
+    for (int i = 0; i < 3; ++i) {
+        valueTo(obj, 0, 1, TweenOptions(1.0f).withUpdateFn([&](float) { ++mine; }));
+        valueTo(other, 0, 1, TweenOptions(1.0f).withUpdateFn([&](float) { ++theirs; }));
+    }
+    sys.value(nullptr, 0, 1, TweenOptions(1.0f).withUpdateFn([&](float) { ++unowned; }));
+    moveTo(obj, {4, 0, 0}, TweenOptions(1.0f));
+    frames(1);
+    stopTweens(obj, TweenKind::Value);
+    EXPECT_FALSE(isTweening(obj, TweenKind::Value));
+    EXPECT_TRUE(isTweening(obj, TweenKind::Move));
+    frames(1);
+    EXPECT_EQ(mine, 3);
+    EXPECT_EQ(theirs, 6);
+    EXPECT_EQ(unowned, 2);
+    stopTweens(other);
+    frames(1);
+    EXPECT_EQ(theirs, 6);
+    EXPECT_EQ(unowned, 3);  // an unowned value tween ends only by its id or its duration
+}
+
 TEST_F(Tweens, StoppedLoopStaysStoppedWhenShownAgain) {
     moveTo(obj, {4, 0, 0}, TweenOptions(1.0f).withLoop(LoopType::Loop));
     frames(1);
