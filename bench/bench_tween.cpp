@@ -59,8 +59,8 @@ void BM_MoveTweens100k(benchmark::State& state) {
     TweenScene scene;
     for (auto _ : state) scene.tweens.step(kStep, kStep);
     state.counters["tweens"] = static_cast<double>(scene.tweens.count());
-    state.counters["per_tween"] =
-        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = benchmark::Counter(
+        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MoveTweens100k)->Unit(benchmark::kMillisecond);
 
@@ -68,8 +68,8 @@ void BM_PlainLoop100k(benchmark::State& state) {
     PlainArrays plain;
     for (auto _ : state) plain.step(kStep);
     benchmark::DoNotOptimize(plain.position.data());
-    state.counters["per_tween"] =
-        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = benchmark::Counter(
+        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainLoop100k)->Unit(benchmark::kMillisecond);
 

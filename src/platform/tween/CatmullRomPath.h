@@ -9,7 +9,7 @@
 namespace tl {
 
 class CatmullRomPath {
-public:
+  public:
     /// An empty path (length 0; pointAt gives the origin).
     CatmullRomPath() = default;
     /// The curve through `points` in order; `samplesPerSegment` (at least 1) sets the arc-length table.
@@ -26,7 +26,7 @@ public:
     /// The point at spline parameter u in [0, 1] (clamped): segment i covers [i / n, (i + 1) / n].
     glm::vec3 pointAtParameter(float u) const;
 
-private:
+  private:
     glm::vec3 segmentPoint(size_t seg, float u) const;
 
     std::vector<glm::vec3> points_;

@@ -9,21 +9,29 @@ namespace tl {
 namespace easing {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;            // overshoot of the back curves (about 10 %)
+constexpr float kBack = 1.70158f;             // overshoot of the back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot for each half of in-out
 }  // namespace
 
-float linear(float t) { return t; }
+float linear(float t) {
+    return t;
+}
 
-float inQuad(float t) { return t * t; }
-float outQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float inQuad(float t) {
+    return t * t;
+}
+float outQuad(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 float inOutQuad(float t) {
     if (t < 0.5f) return 2.0f * t * t;
     float u = -2.0f * t + 2.0f;
     return 1.0f - u * u / 2.0f;
 }
 
-float inCubic(float t) { return t * t * t; }
+float inCubic(float t) {
+    return t * t * t;
+}
 float outCubic(float t) {
     float u = 1.0f - t;
     return 1.0f - u * u * u;
@@ -34,7 +42,9 @@ float inOutCubic(float t) {
     return 1.0f - u * u * u / 2.0f;
 }
 
-float inQuart(float t) { return t * t * t * t; }
+float inQuart(float t) {
+    return t * t * t * t;
+}
 float outQuart(float t) {
     float u = 1.0f - t;
     return 1.0f - u * u * u * u;
@@ -45,7 +55,9 @@ float inOutQuart(float t) {
     return 1.0f - u * u * u * u / 2.0f;
 }
 
-float inQuint(float t) { return t * t * t * t * t; }
+float inQuint(float t) {
+    return t * t * t * t * t;
+}
 float outQuint(float t) {
     float u = 1.0f - t;
     return 1.0f - u * u * u * u * u;
@@ -56,12 +68,22 @@ float inOutQuint(float t) {
     return 1.0f - u * u * u * u * u / 2.0f;
 }
 
-float inSine(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
-float outSine(float t) { return std::sin(t * kPi / 2.0f); }
-float inOutSine(float t) { return -(std::cos(kPi * t) - 1.0f) / 2.0f; }
+float inSine(float t) {
+    return 1.0f - std::cos(t * kPi / 2.0f);
+}
+float outSine(float t) {
+    return std::sin(t * kPi / 2.0f);
+}
+float inOutSine(float t) {
+    return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+}
 
-float inExpo(float t) { return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f); }
-float outExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t); }
+float inExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+}
+float outExpo(float t) {
+    return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+}
 float inOutExpo(float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
@@ -69,8 +91,12 @@ float inOutExpo(float t) {
     return (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
 }
 
-float inCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
-float outCirc(float t) { return std::sqrt(std::max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f))); }
+float inCirc(float t) {
+    return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+}
+float outCirc(float t) {
+    return std::sqrt(std::max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
+}
 float inOutCirc(float t) {
     if (t < 0.5f) return (1.0f - std::sqrt(std::max(0.0f, 1.0f - 4.0f * t * t))) / 2.0f;
     float u = -2.0f * t + 2.0f;
@@ -92,13 +118,17 @@ float outBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float inBounce(float t) { return 1.0f - outBounce(1.0f - t); }
+float inBounce(float t) {
+    return 1.0f - outBounce(1.0f - t);
+}
 float inOutBounce(float t) {
     if (t < 0.5f) return (1.0f - outBounce(1.0f - 2.0f * t)) / 2.0f;
     return (1.0f + outBounce(2.0f * t - 1.0f)) / 2.0f;
 }
 
-float inBack(float t) { return (kBack + 1.0f) * t * t * t - kBack * t * t; }
+float inBack(float t) {
+    return (kBack + 1.0f) * t * t * t - kBack * t * t;
+}
 float outBack(float t) {
     float u = t - 1.0f;
     return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -155,21 +185,36 @@ struct CurveEntry {
 // Indexed by Ease; the order must match the enum.
 constexpr std::array<CurveEntry, kEaseCount> kCurves{{
     {easing::linear, "linear"},
-    {easing::inQuad, "easeInQuad"},       {easing::outQuad, "easeOutQuad"},
-    {easing::inOutQuad, "easeInOutQuad"}, {easing::inCubic, "easeInCubic"},
-    {easing::outCubic, "easeOutCubic"},   {easing::inOutCubic, "easeInOutCubic"},
-    {easing::inQuart, "easeInQuart"},     {easing::outQuart, "easeOutQuart"},
-    {easing::inOutQuart, "easeInOutQuart"}, {easing::inQuint, "easeInQuint"},
-    {easing::outQuint, "easeOutQuint"},   {easing::inOutQuint, "easeInOutQuint"},
-    {easing::inSine, "easeInSine"},       {easing::outSine, "easeOutSine"},
-    {easing::inOutSine, "easeInOutSine"}, {easing::inExpo, "easeInExpo"},
-    {easing::outExpo, "easeOutExpo"},     {easing::inOutExpo, "easeInOutExpo"},
-    {easing::inCirc, "easeInCirc"},       {easing::outCirc, "easeOutCirc"},
-    {easing::inOutCirc, "easeInOutCirc"}, {easing::inBounce, "easeInBounce"},
-    {easing::outBounce, "easeOutBounce"}, {easing::inOutBounce, "easeInOutBounce"},
-    {easing::inBack, "easeInBack"},       {easing::outBack, "easeOutBack"},
-    {easing::inOutBack, "easeInOutBack"}, {easing::inElastic, "easeInElastic"},
-    {easing::outElastic, "easeOutElastic"}, {easing::inOutElastic, "easeInOutElastic"},
+    {easing::inQuad, "easeInQuad"},
+    {easing::outQuad, "easeOutQuad"},
+    {easing::inOutQuad, "easeInOutQuad"},
+    {easing::inCubic, "easeInCubic"},
+    {easing::outCubic, "easeOutCubic"},
+    {easing::inOutCubic, "easeInOutCubic"},
+    {easing::inQuart, "easeInQuart"},
+    {easing::outQuart, "easeOutQuart"},
+    {easing::inOutQuart, "easeInOutQuart"},
+    {easing::inQuint, "easeInQuint"},
+    {easing::outQuint, "easeOutQuint"},
+    {easing::inOutQuint, "easeInOutQuint"},
+    {easing::inSine, "easeInSine"},
+    {easing::outSine, "easeOutSine"},
+    {easing::inOutSine, "easeInOutSine"},
+    {easing::inExpo, "easeInExpo"},
+    {easing::outExpo, "easeOutExpo"},
+    {easing::inOutExpo, "easeInOutExpo"},
+    {easing::inCirc, "easeInCirc"},
+    {easing::outCirc, "easeOutCirc"},
+    {easing::inOutCirc, "easeInOutCirc"},
+    {easing::inBounce, "easeInBounce"},
+    {easing::outBounce, "easeOutBounce"},
+    {easing::inOutBounce, "easeInOutBounce"},
+    {easing::inBack, "easeInBack"},
+    {easing::outBack, "easeOutBack"},
+    {easing::inOutBack, "easeInOutBack"},
+    {easing::inElastic, "easeInElastic"},
+    {easing::outElastic, "easeOutElastic"},
+    {easing::inOutElastic, "easeInOutElastic"},
     {easing::spring, "spring"},
     {easing::punch, "punch"},
 }};
@@ -187,7 +232,9 @@ float ease(Ease e, float t) {
     return kCurves[indexOf(e)].fn(t);
 }
 
-std::string_view easeName(Ease e) { return kCurves[indexOf(e)].name; }
+std::string_view easeName(Ease e) {
+    return kCurves[indexOf(e)].name;
+}
 
 std::optional<Ease> easeFromName(std::string_view name) {
     for (size_t i = 0; i < kCurves.size(); ++i)

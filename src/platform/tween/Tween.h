@@ -65,18 +65,18 @@ struct TweenId {
 /// The settings of a tween request. The fields may be set directly or with the chainable setters:
 /// `moveTo(obj, target, TweenOptions(0.5f).withEase(Ease::Spring).withCompletion(owner, "Done", 2))`.
 struct TweenOptions {
-    float duration = 1.0f;                  ///< Seconds of one run (one leg of a ping-pong); <= 0 ends at once.
-    float delay = 0.0f;                     ///< Seconds before the tween starts (and reads its start).
-    Ease ease = Ease::Linear;               ///< Easing curve.
-    LoopType loop = LoopType::None;         ///< Loop type.
-    TweenClock clock = TweenClock::Game;    ///< Game time (default) or real time.
-    Ref<SceneObject> receiver;              ///< Object whose components get the callbacks by name.
-    std::string onComplete;                 ///< Method called on receiver at the end; empty: none.
-    std::optional<int> completeArg;         ///< The int passed to onComplete; none: no argument.
-    std::string onUpdate;                   ///< Method called on receiver each frame with a float (see update).
-    std::function<void(float)> update;      ///< Called each frame after the value is applied: the value for
-                                            ///< value tweens, the eased progress (0 to 1) for the other kinds.
-    std::function<void()> complete;         ///< Called at the end, after onComplete's sendMessage.
+    float duration = 1.0f;                ///< Seconds of one run (one leg of a ping-pong); <= 0 ends at once.
+    float delay = 0.0f;                   ///< Seconds before the tween starts (and reads its start).
+    Ease ease = Ease::Linear;             ///< Easing curve.
+    LoopType loop = LoopType::None;       ///< Loop type.
+    TweenClock clock = TweenClock::Game;  ///< Game time (default) or real time.
+    Ref<SceneObject> receiver;            ///< Object whose components get the callbacks by name.
+    std::string onComplete;               ///< Method called on receiver at the end; empty: none.
+    std::optional<int> completeArg;       ///< The int passed to onComplete; none: no argument.
+    std::string onUpdate;                 ///< Method called on receiver each frame with a float (see update).
+    std::function<void(float)> update;    ///< Called each frame after the value is applied: the value for
+                                          ///< value tweens, the eased progress (0 to 1) for the other kinds.
+    std::function<void()> complete;       ///< Called at the end, after onComplete's sendMessage.
 
     /// One second, linear, no loop, game time, no callbacks.
     TweenOptions() = default;
@@ -84,29 +84,55 @@ struct TweenOptions {
     explicit TweenOptions(float seconds) : duration(seconds) {}
 
     /// Sets the delay in seconds.
-    TweenOptions& withDelay(float seconds) { delay = seconds; return *this; }
+    TweenOptions& withDelay(float seconds) {
+        delay = seconds;
+        return *this;
+    }
     /// Sets the easing curve.
-    TweenOptions& withEase(Ease e) { ease = e; return *this; }
+    TweenOptions& withEase(Ease e) {
+        ease = e;
+        return *this;
+    }
     /// Sets the loop type.
-    TweenOptions& withLoop(LoopType l) { loop = l; return *this; }
+    TweenOptions& withLoop(LoopType l) {
+        loop = l;
+        return *this;
+    }
     /// Sets the clock (TweenClock::Real: not slowed by the time scale).
-    TweenOptions& withClock(TweenClock c) { clock = c; return *this; }
+    TweenOptions& withClock(TweenClock c) {
+        clock = c;
+        return *this;
+    }
     /// Calls `method` (no argument) on rx's components at the end.
     TweenOptions& withCompletion(const Ref<SceneObject>& rx, std::string method) {
-        receiver = rx; onComplete = std::move(method); completeArg.reset(); return *this;
+        receiver = rx;
+        onComplete = std::move(method);
+        completeArg.reset();
+        return *this;
     }
     /// Calls `method` with `arg` on rx's components at the end.
     TweenOptions& withCompletion(const Ref<SceneObject>& rx, std::string method, int arg) {
-        receiver = rx; onComplete = std::move(method); completeArg = arg; return *this;
+        receiver = rx;
+        onComplete = std::move(method);
+        completeArg = arg;
+        return *this;
     }
     /// Calls `method` with the float (see update) on rx's components each frame.
     TweenOptions& withUpdate(const Ref<SceneObject>& rx, std::string method) {
-        receiver = rx; onUpdate = std::move(method); return *this;
+        receiver = rx;
+        onUpdate = std::move(method);
+        return *this;
     }
     /// Calls f each frame with the float (see update).
-    TweenOptions& withUpdateFn(std::function<void(float)> f) { update = std::move(f); return *this; }
+    TweenOptions& withUpdateFn(std::function<void(float)> f) {
+        update = std::move(f);
+        return *this;
+    }
     /// Calls f at the end.
-    TweenOptions& withCompletionFn(std::function<void()> f) { complete = std::move(f); return *this; }
+    TweenOptions& withCompletionFn(std::function<void()> f) {
+        complete = std::move(f);
+        return *this;
+    }
 };
 
 /// Extra settings of a move along a path.
@@ -124,7 +150,7 @@ struct PathOptions {
 
 /// Stores every tween in flat arrays and advances them once per frame (Phase::Tween).
 class TweenSystem : public System {
-public:
+  public:
     /// No tweens; engines make theirs through of() / tweens().
     TweenSystem() = default;
     /// Drops every tween without callbacks.
@@ -177,21 +203,21 @@ public:
     /// System hook: the object is being freed; its tweens end without callbacks.
     void objectFreed(SceneObject& obj) override;
 
-private:
+  private:
     // Per-tween state read every frame. Plain data; callbacks and paths sit in Cold.
     struct Hot {
-        SceneObject* obj;        // null for an unowned value tween; cleared via objectFreed
-        float elapsed;           // seconds into the current run; negative while the delay lasts
-        float duration;          // seconds of one run
-        float delay;             // the requested delay, kept to compare requests
-        std::uint32_t slot;      // index into slots_, which maps ids to positions
-        std::uint32_t cold;      // index into cold_, or kNoCold
+        SceneObject* obj;    // null for an unowned value tween; cleared via objectFreed
+        float elapsed;       // seconds into the current run; negative while the delay lasts
+        float duration;      // seconds of one run
+        float delay;         // the requested delay, kept to compare requests
+        std::uint32_t slot;  // index into slots_, which maps ids to positions
+        std::uint32_t cold;  // index into cold_, or kNoCold
         TweenKind kind;
         Ease ease;
         LoopType loop;
-        std::uint8_t flags;      // kAlive, kStarted, kReal, kBackward, kPath, kCold
-        glm::vec3 from;          // start value (read when the tween starts)
-        glm::vec3 to;            // target (x only for value tweens)
+        std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold
+        glm::vec3 from;      // start value (read when the tween starts)
+        glm::vec3 to;        // target (x only for value tweens)
     };
     // Callbacks and path data of the tweens that have any.
     struct Cold {
@@ -203,7 +229,7 @@ private:
         std::function<void()> complete;
         std::vector<glm::vec3> points;  // as requested
         PathOptions path;
-        CatmullRomPath curve;           // built when the tween starts
+        CatmullRomPath curve;  // built when the tween starts
     };
     struct Slot {
         std::uint32_t index;  // position in tweens_
@@ -237,7 +263,9 @@ private:
 };
 
 /// The engine's tween system (placed in Phase::Tween on first use).
-inline TweenSystem& tweens(Engine& engine) { return TweenSystem::of(engine); }
+inline TweenSystem& tweens(Engine& engine) {
+    return TweenSystem::of(engine);
+}
 
 /// Moves obj's world position to `target` (a value read now), on obj's engine.
 inline TweenId moveTo(SceneObject& obj, const glm::vec3& target, const TweenOptions& o = {}) {
@@ -261,9 +289,13 @@ inline TweenId moveAlongPath(SceneObject& obj, std::span<const glm::vec3> points
     return tweens(obj.engine()).movePath(obj, points, o, p);
 }
 /// Stops every tween of obj where it stands.
-inline void stopTweens(SceneObject& obj) { tweens(obj.engine()).stopAll(obj); }
+inline void stopTweens(SceneObject& obj) {
+    tweens(obj.engine()).stopAll(obj);
+}
 /// Stops obj's tweens of one kind.
-inline void stopTweens(SceneObject& obj, TweenKind kind) { tweens(obj.engine()).stopAll(obj, kind); }
+inline void stopTweens(SceneObject& obj, TweenKind kind) {
+    tweens(obj.engine()).stopAll(obj, kind);
+}
 /// True while any tween of obj runs.
 inline bool isTweening(const SceneObject& obj) {
     const TweenSystem* s = obj.engine().findSystem<TweenSystem>();

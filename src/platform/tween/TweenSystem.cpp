@@ -9,11 +9,11 @@
 namespace tl {
 namespace {
 constexpr std::uint8_t kAlive = 1;
-constexpr std::uint8_t kStarted = 2;     // start value read
-constexpr std::uint8_t kReal = 4;        // runs on real time
-constexpr std::uint8_t kBackward = 8;    // on the return leg of a ping-pong
-constexpr std::uint8_t kPath = 16;       // a move along a path
-constexpr std::uint8_t kCold = 32;       // has callbacks or a path (slow path)
+constexpr std::uint8_t kStarted = 2;   // start value read
+constexpr std::uint8_t kReal = 4;      // runs on real time
+constexpr std::uint8_t kBackward = 8;  // on the return leg of a ping-pong
+constexpr std::uint8_t kPath = 16;     // a move along a path
+constexpr std::uint8_t kCold = 32;     // has callbacks or a path (slow path)
 constexpr std::uint32_t kNoCold = std::numeric_limits<std::uint32_t>::max();
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // A run counts as done this close to its duration: frame steps summed in float fall a hair short
@@ -40,22 +40,32 @@ inline float shortestTurn(float from, float to) {
     return d;
 }
 
-inline float sanitizeSeconds(float s) { return (s > 0.0f && std::isfinite(s)) ? s : 0.0f; }
-
-inline void setWorldPosition(Transform& tr, const glm::vec3& p) {
-    if (tr.parent()) tr.setPosition(p);
-    else tr.setLocalPosition(p);
+inline float sanitizeSeconds(float s) {
+    return (s > 0.0f && std::isfinite(s)) ? s : 0.0f;
 }
 
-int kindSlot(TweenKind k) { return static_cast<int>(k); }  // Move 0, Rotate 1, Scale 2
+inline void setWorldPosition(Transform& tr, const glm::vec3& p) {
+    if (tr.parent())
+        tr.setPosition(p);
+    else
+        tr.setLocalPosition(p);
+}
+
+int kindSlot(TweenKind k) {
+    return static_cast<int>(k);
+}  // Move 0, Rotate 1, Scale 2
 }  // namespace
 
 const char* tweenKindName(TweenKind k) {
     switch (k) {
-        case TweenKind::Move: return "move";
-        case TweenKind::Rotate: return "rotate";
-        case TweenKind::Scale: return "scale";
-        case TweenKind::Value: return "value";
+        case TweenKind::Move:
+            return "move";
+        case TweenKind::Rotate:
+            return "rotate";
+        case TweenKind::Scale:
+            return "scale";
+        case TweenKind::Value:
+            return "value";
     }
     return "?";
 }
@@ -89,7 +99,8 @@ TweenId TweenSystem::movePath(SceneObject& obj, std::span<const glm::vec3> point
 }
 
 TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& from, const glm::vec3& to,
-                             const TweenOptions& o, std::span<const glm::vec3> points, const PathOptions* path) {
+                             const TweenOptions& o, std::span<const glm::vec3> points,
+                             const PathOptions* path) {
     if (obj && obj->isDestroyed()) return {};
 
     Hot h{};
@@ -165,8 +176,10 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
 
     if (obj) {
         PerObject& po = byObject_[obj];
-        if (kind == TweenKind::Value) po.values.push_back(id);
-        else po.exclusive[kindSlot(kind)] = id;
+        if (kind == TweenKind::Value)
+            po.values.push_back(id);
+        else
+            po.exclusive[kindSlot(kind)] = id;
     }
     if (t.elapsed >= 0.0f) begin(t);
     return id;
@@ -288,7 +301,9 @@ void TweenSystem::stopAll(const SceneObject& obj, TweenKind kind) {
     }
 }
 
-bool TweenSystem::isRunning(TweenId id) const { return indexOf(id) != kNone; }
+bool TweenSystem::isRunning(TweenId id) const {
+    return indexOf(id) != kNone;
+}
 
 bool TweenSystem::isTweening(const SceneObject& obj) const {
     return !obj.isDestroyed() && byObject_.contains(&obj);
@@ -316,7 +331,9 @@ void TweenSystem::objectFreed(SceneObject& obj) {
 
 // ---------------------------------------------------------------- frame
 
-void TweenSystem::run(Engine& engine) { step(engine.time().deltaTime, engine.time().unscaledDeltaTime); }
+void TweenSystem::run(Engine& engine) {
+    step(engine.time().deltaTime, engine.time().unscaledDeltaTime);
+}
 
 void TweenSystem::step(float gameDt, float realDt) {
     if (inPass_) return;  // a callback that runs a frame of its own: not here

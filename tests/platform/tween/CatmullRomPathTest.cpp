@@ -1,9 +1,9 @@
 // The smooth path: passes through its points, measures its length, and is sampled by arc length.
-#include "platform/tween/CatmullRomPath.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/tween/CatmullRomPath.h"
 
 using tl::CatmullRomPath;
 

@@ -18,7 +18,7 @@ namespace {
 class Listener : public Component {
     TL_COMPONENT(Listener);
 
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<float> values;
     std::function<void()> onDone;  // run inside the completion callback
@@ -47,10 +47,12 @@ void Listener::describe(ClassInfo<Listener>& c) {
 class Bystander : public Component {
     TL_COMPONENT(Bystander);
 
-public:
+  public:
     int n = 0;
 };
-void Bystander::describe(ClassInfo<Bystander>& c) { c.field("n", &Bystander::n); }
+void Bystander::describe(ClassInfo<Bystander>& c) {
+    c.field("n", &Bystander::n);
+}
 
 // Signed difference between two angles in degrees, in [-180, 180].
 float angleDiff(float a, float b) {
@@ -71,8 +73,7 @@ struct Tweens : ::testing::Test {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }
     glm::vec3 pos() const { return obj.transform().position(); }
-    TweenOptions withDone(float duration = 1.0f) { return TweenOptions(duration).withCompletion(rx, "done");
-    }
+    TweenOptions withDone(float duration = 1.0f) { return TweenOptions(duration).withCompletion(rx, "done"); }
 };
 
 // ---------------------------------------------------------------- the kinds
@@ -128,7 +129,10 @@ TEST_F(Tweens, CodeCallbacksGetValueOrProgress) {
     std::vector<float> seen;
     bool completed = false;
     moveTo(obj, {8, 0, 0},
-           TweenOptions(1.0f).withEase(Ease::InQuad).withUpdateFn([&](float v) { seen.push_back(v); }).withCompletionFn([&] { completed = true; }));
+           TweenOptions(1.0f)
+               .withEase(Ease::InQuad)
+               .withUpdateFn([&](float v) { seen.push_back(v); })
+               .withCompletionFn([&] { completed = true; }));
     frames(4);
     EXPECT_EQ(seen, (std::vector<float>{0.0625f, 0.25f, 0.5625f, 1.0f}));
     EXPECT_TRUE(completed);
@@ -198,9 +202,11 @@ TEST_F(Tweens, EachAngleTurnsTheShorterWay) {
         }
         // 750 and 30 name the same angle, so the object stays put.
         const float halfway = t.toZ == 750 ? 30.0f : t.halfwayZ;
-        EXPECT_NEAR(angleDiff(obj.transform().eulerAngles().z, halfway), 0.0f, 1e-3f) << t.fromZ << "->" << t.toZ;
+        EXPECT_NEAR(angleDiff(obj.transform().eulerAngles().z, halfway), 0.0f, 1e-3f)
+            << t.fromZ << "->" << t.toZ;
         frames(2);
-        EXPECT_NEAR(angleDiff(obj.transform().eulerAngles().z, t.toZ), 0.0f, 1e-3f) << t.fromZ << "->" << t.toZ;
+        EXPECT_NEAR(angleDiff(obj.transform().eulerAngles().z, t.toZ), 0.0f, 1e-3f)
+            << t.fromZ << "->" << t.toZ;
         EXPECT_LE(largestStep, 45.0f + 1e-3f) << t.fromZ << "->" << t.toZ;
     }
 }
@@ -427,7 +433,10 @@ TEST_F(Tweens, RealClockRunsAtTimeScaleZeroWhileGameTweensStop) {
     float alpha = 0.0f;
     bool faded = false;
     valueTo(obj, 0, 1,
-            TweenOptions(1.0f).withClock(TweenClock::Real).withUpdateFn([&](float v) { alpha = v; }).withCompletionFn([&] { faded = true; }));
+            TweenOptions(1.0f)
+                .withClock(TweenClock::Real)
+                .withUpdateFn([&](float v) { alpha = v; })
+                .withCompletionFn([&] { faded = true; }));
     SceneObject& mover = engine.createObject("mover");
     moveTo(mover, {4, 0, 0}, TweenOptions(1.0f));
     engine.time().timeScale = 0.0f;
@@ -689,11 +698,10 @@ TEST_F(Tweens, CallbackThatReplacesOrStopsALaterTweenTakesEffectAtOnce) {
     SceneObject& other = engine.createObject("other");
     // `other` first gets a short move whose completion replaces its rotation and stops its scale;
     // both of those come later in the pass.
-    moveTo(other, {1, 0, 0},
-           TweenOptions(0.5f).withCompletionFn([&] {
-                rotateTo(other, {0, 0, 10}, TweenOptions(1.0f));
-                stopTweens(other, TweenKind::Scale);
-            }));
+    moveTo(other, {1, 0, 0}, TweenOptions(0.5f).withCompletionFn([&] {
+        rotateTo(other, {0, 0, 10}, TweenOptions(1.0f));
+        stopTweens(other, TweenKind::Scale);
+    }));
     rotateTo(other, {0, 0, 90}, TweenOptions(1.0f));
     scaleTo(other, {3, 3, 3}, TweenOptions(1.0f));
     frames(1);
