@@ -340,6 +340,10 @@ void TweenSystem::step(float gameDt, float realDt) {
     gameDt = sanitizeSeconds(gameDt);
     realDt = sanitizeSeconds(realDt);
     inPass_ = true;
+    struct PassEnd {  // clears the flag even if something escapes the pass
+        bool& flag;
+        ~PassEnd() { flag = false; }
+    } passEnd{inPass_};
     // Tweens requested during the pass are appended behind n and first advance next frame. The
     // vector may grow (and move) inside a callback, so no reference is held across one.
     const size_t n = tweens_.size();
@@ -391,7 +395,7 @@ void TweenSystem::step(float gameDt, float realDt) {
         }
         advanceWithCallbacks(i, v, finished);
     }
-    inPass_ = false;
+    passEnd.flag = false;
     compact();
 }
 
