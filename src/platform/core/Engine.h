@@ -123,11 +123,14 @@ public:
     bool quitRequested() const { return quit_; }
 
     // ---- systems ----
-    /// The system of type S, created (default-constructed) and placed in `phase` on first use.
+    /// The system of type S, created (default-constructed) on first use and placed in its phase:
+    /// `phase` when given, else S::kPhase when S declares one, else Phase::None (never run).
     template <class S>
     S& system(Phase phase = Phase::None) {
         auto it = systems_.find(std::type_index(typeid(S)));
         if (it != systems_.end()) return static_cast<S&>(*it->second);
+        if constexpr (requires { S::kPhase; })
+            if (phase == Phase::None) phase = S::kPhase;
         auto s = std::make_unique<S>();
         S& ref = *s;
         addSystem(phase, std::move(s), typeid(S));

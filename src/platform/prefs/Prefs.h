@@ -52,6 +52,8 @@ std::string defaultDataDir();
 /// Key-value preference store; in memory until open() gives it a folder.
 class Prefs : public System {
   public:
+    /// Saves at the end of the frame.
+    static constexpr Phase kPhase = Phase::EndOfFrame;
     /// File name of the store inside the data folder.
     static constexpr std::string_view kFileName = "prefs.txt";
 

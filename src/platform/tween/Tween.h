@@ -151,6 +151,8 @@ struct PathOptions {
 /// Stores every tween in flat arrays and advances them once per frame (Phase::Tween).
 class TweenSystem : public System {
   public:
+    /// Runs in the tween slot of the frame.
+    static constexpr Phase kPhase = Phase::Tween;
     /// No tweens; engines make theirs through of() / tweens().
     TweenSystem() = default;
     /// Drops every tween without callbacks.

@@ -206,3 +206,19 @@ TEST_F(ObjectModel, PersistentObjectsSurviveSceneUnload) {
 }
 
 }  // namespace
+
+namespace {
+struct PhasedSystem : tl::System {
+    static constexpr tl::Phase kPhase = tl::Phase::Tween;
+    int runs = 0;
+    void run(tl::Engine&) override { ++runs; }
+};
+}  // namespace
+
+TEST(Systems, DeclaredPhaseIsUsedWhenNoneIsGiven) {
+    tl::Engine engine;
+    auto& s = engine.system<PhasedSystem>();
+    engine.frame(0.01f);
+    EXPECT_EQ(s.runs, 1);
+    EXPECT_EQ(&engine.system<PhasedSystem>(tl::Phase::Gui), &s);  // found, not made again
+}
