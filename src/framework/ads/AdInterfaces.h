@@ -1,0 +1,154 @@
+#pragma once
+// The framework's advert interfaces (all events carry a text message).
+//   IBannerAdEvents, IInterstitialAdEvents, IRewardedVideoAdEvents   event interfaces
+//   IBannerAd, IInterstitialAd, IRewardedVideoAd, IAdNetworkInit     what a network offers
+//   IAdNetwork        one advert provider
+//   IAdHandler        the show/reload/retry policy over one network
+//   IAdvertisement    the facade the rest of the framework holds
+//   IAdNetworkFactory, IAdHandlerFactory   creation by identifier
+// A tag names a placement; a missing or empty tag means none. Callbacks are optional.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "framework/common/Event.h"
+#include "framework/common/Factory.h"
+#include "framework/common/ServiceRef.h"
+
+namespace Velmora::Ads::Api {
+
+using Common::Api::ArgList;
+using Common::Api::ServiceRef;
+/// An advert event: subscribers receive the event's message.
+using AdEvent = Common::Api::IEvent<const std::string&>;
+/// The raising side of an advert event.
+using AdEventList = Common::Api::Event<const std::string&>;
+/// An optional callback without arguments (empty: none).
+using AdCallback = std::function<void()>;
+/// A placement name; none or "" means no placement.
+using Tag = std::optional<std::string>;
+
+class IBannerAdEvents {
+  public:
+    virtual ~IBannerAdEvents() = default;
+    virtual AdEvent& OnBannerAdLoaded() = 0;
+    virtual AdEvent& OnBannerAdError() = 0;
+};
+
+class IInterstitialAdEvents {
+  public:
+    virtual ~IInterstitialAdEvents() = default;
+    virtual AdEvent& OnInterstitialAdAvailable() = 0;
+    virtual AdEvent& OnInterstitialAdShow() = 0;
+    virtual AdEvent& OnInterstitialAdHide() = 0;
+    virtual AdEvent& OnInterstitialAdShowFailed() = 0;
+    virtual AdEvent& OnInterstitialAdFetchFailed() = 0;
+};
+
+class IRewardedVideoAdEvents {
+  public:
+    virtual ~IRewardedVideoAdEvents() = default;
+    virtual AdEvent& OnRewardedVideoAdAvailable() = 0;
+    virtual AdEvent& OnRewardedVideoAdShow() = 0;
+    virtual AdEvent& OnRewardedVideoAdHide() = 0;
+    virtual AdEvent& OnRewardedVideoAdShowFailed() = 0;
+    virtual AdEvent& OnRewardedVideoAdFetchFailed() = 0;
+    virtual AdEvent& OnRewardedVideoAdResultComplete() = 0;
+};
+
+class IBannerAd : public virtual IBannerAdEvents {
+  public:
+    virtual void ShowBannerAd() = 0;
+    virtual void HideBannerAd() = 0;
+    virtual void DestroyBannerAd() = 0;
+    virtual bool IsBannerAdAvailable() = 0;
+};
+
+class IInterstitialAd : public virtual IInterstitialAdEvents {
+  public:
+    virtual void PreloadInterstitialAd() = 0;
+    virtual void PreloadInterstitialAd(const std::string& tag) = 0;
+    virtual void ShowInterstitialAd() = 0;
+    virtual void ShowInterstitialAd(const std::string& tag) = 0;
+    virtual bool IsInterstitialAdAvailable() = 0;
+    virtual bool IsInterstitialAdAvailable(const std::string& tag) = 0;
+};
+
+class IRewardedVideoAd : public virtual IRewardedVideoAdEvents {
+  public:
+    virtual void PreloadRewardedVideoAd() = 0;
+    virtual void PreloadRewardedVideoAd(const std::string& tag) = 0;
+    virtual void ShowRewardedVideoAds() = 0;
+    virtual void ShowRewardedVideoAds(const std::string& tag) = 0;
+    virtual bool IsRewardedVideoAvailable() = 0;
+    virtual bool IsRewardedVideoAvailable(const std::string& tag) = 0;
+};
+
+class IAdNetworkInit {
+  public:
+    virtual ~IAdNetworkInit() = default;
+    /// Network set-up with arbitrary values.
+    virtual void Init(const ArgList& parameters) = 0;
+};
+
+/// One advert provider.
+class IAdNetwork : public IInterstitialAd, public IRewardedVideoAd, public IBannerAd, public IAdNetworkInit {
+  public:
+    /// Short name of the network.
+    virtual std::string Identifier() const = 0;
+};
+
+/// Show requests with reporting, reloads and retries over one network.
+class IAdHandler : public virtual IBannerAdEvents,
+                   public virtual IInterstitialAdEvents,
+                   public virtual IRewardedVideoAdEvents {
+  public:
+    /// Short name of the handler.
+    virtual std::string Identifier() const = 0;
+    /// Shows an interstitial; onClosed when it was closed, onFailed when it could not load or show.
+    virtual void ShowInterstitialAd(AdCallback onClosed, AdCallback onFailed) = 0;
+    virtual void ShowInterstitialAd(const Tag& tag, AdCallback onClosed, AdCallback onFailed) = 0;
+    /// Shows a rewarded video; onSucces when it was watched to the end.
+    virtual void ShowRewardedVideoAd(AdCallback onSucces, AdCallback onClosed, AdCallback onFailed) = 0;
+    virtual void ShowRewardedVideoAd(const Tag& tag, AdCallback onSucces, AdCallback onClosed,
+                                     AdCallback onFailed) = 0;
+    virtual void ShowBannerAd() = 0;
+    virtual void HideBannerAd() = 0;
+    virtual void PreloadInterstitialAd() = 0;
+    virtual void PreloadRewardedVideoAd() = 0;
+};
+
+/// The facade: the same operations as IAdHandler, passed to its handler.
+class IAdvertisement {
+  public:
+    virtual ~IAdvertisement() = default;
+    /// The handler behind the facade.
+    virtual ServiceRef<IAdHandler> AdHandler() const = 0;
+    virtual void ShowInterstitialAd(AdCallback onClosed, AdCallback onFailed) = 0;
+    virtual void ShowInterstitialAd(const Tag& tag, AdCallback onClosed, AdCallback onFailed) = 0;
+    virtual void ShowRewardedVideoAd(AdCallback onSucces, AdCallback onClosed, AdCallback onFailed) = 0;
+    virtual void ShowRewardedVideoAd(const Tag& tag, AdCallback onSucces, AdCallback onClosed,
+                                     AdCallback onFailed) = 0;
+    virtual void ShowBannerAd() = 0;
+    virtual void HideBannerAd() = 0;
+    virtual void PreloadInterstitialAd() = 0;
+    virtual void PreloadRewardedVideoAd() = 0;
+};
+
+class IAdNetworkFactory {
+  public:
+    virtual ~IAdNetworkFactory() = default;
+    /// The network chosen for `description`, initialised with `parameters`.
+    virtual ServiceRef<IAdNetwork> GetService(const std::string& description,
+                                              const std::optional<ArgList>& parameters = std::nullopt) = 0;
+};
+
+class IAdHandlerFactory {
+  public:
+    virtual ~IAdHandlerFactory() = default;
+    /// The handler chosen for `description`, created with `parameters`.
+    virtual ServiceRef<IAdHandler> GetService(const std::string& description,
+                                              const std::optional<ArgList>& parameters = std::nullopt) = 0;
+};
+
+}  // namespace Velmora::Ads::Api
