@@ -1,0 +1,21 @@
+#include "framework/Registration.h"
+
+#include "framework/ads/AdComponents.h"
+#include "framework/analytics/Analytics.h"
+#include "framework/loading/LoadingScreen.h"
+#include "framework/loading/SceneSwitch.h"
+#include "framework/notifications/Notifications.h"
+#include "platform/core/ClassInfo.h"
+
+void registerFrameworkTypes(tl::Registry& registry) {
+    registry.add<Velmora::Ads::Debugging::AdHandlerDebugger>();
+    registry.add<Velmora::Ads::Api::PreloadInterstitialAd>();
+    registry.add<Velmora::Ads::Api::PreloadRewardedVideoAd>();
+    registry.add<Velmora::LoadingScreen::Impl::LoadingScreen>();
+    registry.add<Velmora::HouseAds::Api::SwitchScene>();
+    registry.add<Velmora::HouseAds::Api::AutomaticSceneSwitch>();
+    registry.add<Velmora::Notifications::Api::NotificationBridgeBase>();
+    registry.add<Velmora::Notifications::Api::NotificationToAnalytics>();
+    registry.add<Velmora::Notifications::Api::NotificationSetup>();
+    registry.add<Velmora::Analytics::Api::AnalyticsBehaviourSession>();
+}
