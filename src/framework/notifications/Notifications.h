@@ -291,10 +291,12 @@ class NotificationToAnalytics : public tl::Component {
     /// Logs the event "Launched With Notification" / "Remote".
     void LaunchedWithRemote();
 
-  private:
-    void SendEventHit(const std::string& action);
-
+  protected:
+    /// The shared analytics handler, taken from VelmoraManager on first use when none is set.
     ServiceRef<Analytics::Api::IAnalyticsHandler> _analyticsHandler;
+
+private:
+    void SendEventHit(const std::string& action);
 };
 
 }  // namespace Velmora::Notifications::Api
