@@ -1,5 +1,7 @@
 #pragma once
 // Recording stand-ins for the framework's services, and a small engine set-up with named scenes.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -8,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "framework/ads/AdInterfaces.h"
 #include "framework/analytics/Analytics.h"
@@ -38,7 +38,8 @@ template <class Base>
 struct RecordingAnalytics : Base, Journal {
     void LogEvent(const std::string& c, const std::string& a, const std::optional<std::string>& l,
                   std::int64_t v) override {
-        calls.push_back("LogEvent " + c + "|" + a + "|" + (l ? *l : std::string("<none>")) + "|" + std::to_string(v));
+        calls.push_back("LogEvent " + c + "|" + a + "|" + (l ? *l : std::string("<none>")) + "|" +
+                        std::to_string(v));
     }
     void LogException(const std::string& d, bool f) override {
         calls.push_back("LogException " + d + (f ? " fatal" : ""));
@@ -71,8 +72,12 @@ struct RecordingAdHandler : IAdHandler, Journal {
     AdEvent& OnRewardedVideoAdResultComplete() override { return e[12]; }
     std::string Identifier() const override { return "Recording"; }
     void ShowInterstitialAd(AdCallback, AdCallback) override { calls.push_back("ShowInterstitialAd"); }
-    void ShowInterstitialAd(const Tag&, AdCallback, AdCallback) override { calls.push_back("ShowInterstitialAd tag"); }
-    void ShowRewardedVideoAd(AdCallback, AdCallback, AdCallback) override { calls.push_back("ShowRewardedVideoAd"); }
+    void ShowInterstitialAd(const Tag&, AdCallback, AdCallback) override {
+        calls.push_back("ShowInterstitialAd tag");
+    }
+    void ShowRewardedVideoAd(AdCallback, AdCallback, AdCallback) override {
+        calls.push_back("ShowRewardedVideoAd");
+    }
     void ShowRewardedVideoAd(const Tag&, AdCallback, AdCallback, AdCallback) override {
         calls.push_back("ShowRewardedVideoAd tag");
     }

@@ -62,7 +62,7 @@ class Singleton : public tl::Component {
                 instance = &engine.createObject(name).addComponent<S>();
             }
         }
-        if (S* s = instance.get(); s && !s->initialised) {
+        if (Singleton* s = instance.get(); s && !s->initialised) {
             s->initialised = true;
             s->Ini();
         }

@@ -295,7 +295,7 @@ class NotificationToAnalytics : public tl::Component {
     /// The shared analytics handler, taken from VelmoraManager on first use when none is set.
     ServiceRef<Analytics::Api::IAnalyticsHandler> _analyticsHandler;
 
-private:
+  private:
     void SendEventHit(const std::string& action);
 };
 

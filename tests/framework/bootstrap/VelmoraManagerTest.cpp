@@ -1,5 +1,3 @@
-#include "framework/bootstrap/VelmoraManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "framework/ads/NullAds.h"
 #include "framework/ads/SingleAdvertisementHandler.h"
 #include "framework/analytics/Analytics.h"
+#include "framework/bootstrap/VelmoraManager.h"
 #include "framework/loading/SceneLoading.h"
 #include "framework/notifications/Notifications.h"
 #include "platform/core/Log.h"
@@ -85,13 +84,16 @@ TEST(VelmoraManager, OneReadBuildsEverythingOncePerProcess) {
         p.check(bool(VelmoraManager::Advertisement()), "Advertisement set");
         p.check(bool(VelmoraManager::NotificationHandler()), "NotificationHandler set");
         p.check(bool(VelmoraManager::LoadingScreenHandler()), "LoadingScreenHandler set");
-        auto* first =
-            VelmoraManager::LoadingScreenHandler()->LoadingScreen().as<LoadingScreen::Api::NullLoadingScreen>();
+        auto* first = VelmoraManager::LoadingScreenHandler()
+                          ->LoadingScreen()
+                          .as<LoadingScreen::Api::NullLoadingScreen>();
         p.check(first != nullptr, "null loading screen installed");
-        p.check(first && first->AdHandler() == VelmoraManager::Advertisement()->AdHandler(), "same ad handler");
+        p.check(first && first->AdHandler() == VelmoraManager::Advertisement()->AdHandler(),
+                "same ad handler");
         p.check(first && first->AnalyticsHandler() == analytics, "same analytics handler");
         // Later reads build nothing more.
-        for (int i = 0; i < 3; ++i) p.check(VelmoraManager::AnalyticsHandler() == analytics, "same handler again");
+        for (int i = 0; i < 3; ++i)
+            p.check(VelmoraManager::AnalyticsHandler() == analytics, "same handler again");
         p.check(countNamed(engine, "AnalyticsBehaviourSession") == 1, "one session object");
         p.check(log.count("SingleAdvertisementHandler - network") == 1, "one ad handler built");
         // The session starts in a later frame and then persists.

@@ -1,5 +1,3 @@
-#include "framework/loading/LoadingScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "../Doubles.h"
 #include "framework/bootstrap/VelmoraManager.h"
+#include "framework/loading/LoadingScreen.h"
 #include "framework/loading/MediationSeam.h"
 #include "platform/core/Log.h"
 
@@ -20,7 +19,7 @@ namespace lstest {
 class FakeMediation : public tl::Component, public Impl::IInterstitialSource {
     TL_COMPONENT(FakeMediation);
 
-public:
+  public:
     int shown = 0;
     std::string sceneAtShow;
     void awake() override {
@@ -46,7 +45,8 @@ struct LoadingScreenTest : ::testing::Test {
     tl::SceneObject* overlay = nullptr;
     tl::SceneObject* background = nullptr;
     LoadingScreen* screen = nullptr;
-    std::shared_ptr<fwtest::RecordingAnalyticsHandler> analytics = std::make_shared<fwtest::RecordingAnalyticsHandler>();
+    std::shared_ptr<fwtest::RecordingAnalyticsHandler> analytics =
+        std::make_shared<fwtest::RecordingAnalyticsHandler>();
     std::shared_ptr<fwtest::RecordingAdHandler> ads = std::make_shared<fwtest::RecordingAdHandler>();
 
     LoadingScreen& makeScreen(const std::string& name) {

@@ -1,5 +1,3 @@
-#include "framework/loading/SceneLoading.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "../Doubles.h"
 #include "framework/loading/LoadingScreen.h"
+#include "framework/loading/SceneLoading.h"
 #include "platform/core/Log.h"
 
 using namespace Velmora::LoadingScreen::Api;
@@ -112,8 +111,10 @@ TEST_F(NullScreenFixture, RequestsAnInterstitialLogsAndLoadsAtOnceWhateverShowAd
     screen.LoadSceneAndShowLoadingScreen("Kitchen", true);
     screen.LoadSceneWithoutLoadingScreen("Hall");
     EXPECT_EQ(ads->calls, (std::vector<std::string>(3, "ShowInterstitialAd")));
-    EXPECT_EQ(analytics->calls, (std::vector<std::string>{"LogScreen Garden", "LogScreen Kitchen", "LogScreen Hall"}));
-    EXPECT_EQ(loader->calls, (std::vector<std::string>{"LoadScene Garden 0", "LoadScene Kitchen 0", "LoadScene Hall 0"}));
+    EXPECT_EQ(analytics->calls,
+              (std::vector<std::string>{"LogScreen Garden", "LogScreen Kitchen", "LogScreen Hall"}));
+    EXPECT_EQ(loader->calls,
+              (std::vector<std::string>{"LoadScene Garden 0", "LoadScene Kitchen 0", "LoadScene Hall 0"}));
     screen.ShowFakeLoadingScreen(2, true);
     screen.ShowLoadingScreen();
     screen.HideLoadingScreen();
