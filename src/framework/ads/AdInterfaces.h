@@ -31,56 +31,85 @@ using Tag = std::optional<std::string>;
 class IBannerAdEvents {
   public:
     virtual ~IBannerAdEvents() = default;
+    /// A banner was loaded.
     virtual AdEvent& OnBannerAdLoaded() = 0;
+    /// A banner could not be loaded or shown.
     virtual AdEvent& OnBannerAdError() = 0;
 };
 
 class IInterstitialAdEvents {
   public:
     virtual ~IInterstitialAdEvents() = default;
+    /// An interstitial is loaded and can be shown.
     virtual AdEvent& OnInterstitialAdAvailable() = 0;
+    /// An interstitial is on screen.
     virtual AdEvent& OnInterstitialAdShow() = 0;
+    /// An interstitial was closed.
     virtual AdEvent& OnInterstitialAdHide() = 0;
+    /// An interstitial could not be shown.
     virtual AdEvent& OnInterstitialAdShowFailed() = 0;
+    /// An interstitial could not be loaded.
     virtual AdEvent& OnInterstitialAdFetchFailed() = 0;
 };
 
 class IRewardedVideoAdEvents {
   public:
     virtual ~IRewardedVideoAdEvents() = default;
+    /// A rewarded video is loaded and can be shown.
     virtual AdEvent& OnRewardedVideoAdAvailable() = 0;
+    /// A rewarded video is on screen.
     virtual AdEvent& OnRewardedVideoAdShow() = 0;
+    /// A rewarded video was closed.
     virtual AdEvent& OnRewardedVideoAdHide() = 0;
+    /// A rewarded video could not be shown.
     virtual AdEvent& OnRewardedVideoAdShowFailed() = 0;
+    /// A rewarded video could not be loaded.
     virtual AdEvent& OnRewardedVideoAdFetchFailed() = 0;
+    /// A rewarded video was watched to the end (the reward is due).
     virtual AdEvent& OnRewardedVideoAdResultComplete() = 0;
 };
 
 class IBannerAd : public virtual IBannerAdEvents {
   public:
+    /// Shows the banner.
     virtual void ShowBannerAd() = 0;
+    /// Hides the banner.
     virtual void HideBannerAd() = 0;
+    /// Removes the banner.
     virtual void DestroyBannerAd() = 0;
+    /// True when a banner is loaded.
     virtual bool IsBannerAdAvailable() = 0;
 };
 
 class IInterstitialAd : public virtual IInterstitialAdEvents {
   public:
+    /// Loads an interstitial.
     virtual void PreloadInterstitialAd() = 0;
+    /// Loads an interstitial for a placement.
     virtual void PreloadInterstitialAd(const std::string& tag) = 0;
+    /// Shows an interstitial.
     virtual void ShowInterstitialAd() = 0;
+    /// Shows an interstitial for a placement.
     virtual void ShowInterstitialAd(const std::string& tag) = 0;
+    /// True when an interstitial is loaded.
     virtual bool IsInterstitialAdAvailable() = 0;
+    /// True when an interstitial for the placement is loaded.
     virtual bool IsInterstitialAdAvailable(const std::string& tag) = 0;
 };
 
 class IRewardedVideoAd : public virtual IRewardedVideoAdEvents {
   public:
+    /// Loads a rewarded video.
     virtual void PreloadRewardedVideoAd() = 0;
+    /// Loads a rewarded video for a placement.
     virtual void PreloadRewardedVideoAd(const std::string& tag) = 0;
+    /// Shows a rewarded video.
     virtual void ShowRewardedVideoAds() = 0;
+    /// Shows a rewarded video for a placement.
     virtual void ShowRewardedVideoAds(const std::string& tag) = 0;
+    /// True when a rewarded video is loaded.
     virtual bool IsRewardedVideoAvailable() = 0;
+    /// True when a rewarded video for the placement is loaded.
     virtual bool IsRewardedVideoAvailable(const std::string& tag) = 0;
 };
 
@@ -112,7 +141,9 @@ class IAdHandler : public virtual IBannerAdEvents,
     virtual void ShowRewardedVideoAd(AdCallback onSucces, AdCallback onClosed, AdCallback onFailed) = 0;
     virtual void ShowRewardedVideoAd(const Tag& tag, AdCallback onSucces, AdCallback onClosed,
                                      AdCallback onFailed) = 0;
+    /// Shows the banner.
     virtual void ShowBannerAd() = 0;
+    /// Hides the banner.
     virtual void HideBannerAd() = 0;
     virtual void PreloadInterstitialAd() = 0;
     virtual void PreloadRewardedVideoAd() = 0;
@@ -129,7 +160,9 @@ class IAdvertisement {
     virtual void ShowRewardedVideoAd(AdCallback onSucces, AdCallback onClosed, AdCallback onFailed) = 0;
     virtual void ShowRewardedVideoAd(const Tag& tag, AdCallback onSucces, AdCallback onClosed,
                                      AdCallback onFailed) = 0;
+    /// Shows the banner.
     virtual void ShowBannerAd() = 0;
+    /// Hides the banner.
     virtual void HideBannerAd() = 0;
     virtual void PreloadInterstitialAd() = 0;
     virtual void PreloadRewardedVideoAd() = 0;
