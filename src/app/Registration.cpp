@@ -1,11 +1,13 @@
 #include "app/Registration.h"
 
 #include "framework/Registration.h"
+#include "platform/audio/Registration.h"
 #include "platform/core/ClassInfo.h"
 
 namespace app {
 
 void registerAllTypes(tl::Registry& registry) {
+    tl::registerAudioTypes(registry);
     registerFrameworkTypes(registry);
 }
 

@@ -1,0 +1,103 @@
+#include "platform/assets/AssetPaths.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tl {
+namespace {
+
+bool isAssetsFolder(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir, ec) &&
+           (fs::exists(dir / "sprites.json", ec) || fs::exists(dir / "build.json", ec));
+}
+
+fs::path absoluteOrSelf(const fs::path& p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    return ec ? p : a.lexically_normal();
+}
+
+/// True when `inner` is `outer` or lies below it (both canonical).
+bool within(const fs::path& outer, const fs::path& inner) {
+    auto o = outer.begin(), i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator leaves an empty last element
+        if (i == inner.end() || *o != *i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AssetPaths::AssetPaths() : root_(absoluteOrSelf(locate().value_or(fs::path("assets")))) {}
+
+AssetPaths::AssetPaths(const fs::path& root) : root_(absoluteOrSelf(root)) {}
+
+void AssetPaths::setRoot(const fs::path& root) {
+    root_ = absoluteOrSelf(root);
+}
+
+std::optional<fs::path> AssetPaths::locate() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe.clear();
+    return locateFrom(cwd, exe);
+}
+
+std::optional<fs::path> AssetPaths::locateFrom(const fs::path& workingDir, const fs::path& executable) {
+    if (!workingDir.empty() && isAssetsFolder(workingDir / "assets"))
+        return absoluteOrSelf(workingDir / "assets");
+    if (executable.empty()) return std::nullopt;
+    // Beside the program, or up the tree from a build folder (build/<preset>/program).
+    for (fs::path p = executable.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (isAssetsFolder(p / "assets")) return absoluteOrSelf(p / "assets");
+        if (p == p.root_path()) break;
+    }
+    return std::nullopt;
+}
+
+std::string AssetPaths::checkRelative(std::string_view relative) {
+    if (relative.empty()) return "empty path";
+    if (relative.find('\0') != std::string_view::npos) return "path contains a NUL character";
+    fs::path p{std::string(relative)};
+    if (p.is_absolute() || p.has_root_directory() || p.has_root_name())
+        return "absolute paths are not allowed";
+    for (const auto& part : p)
+        if (part == "..") return "\"..\" is not allowed in asset paths";
+    return {};
+}
+
+std::optional<fs::path> AssetPaths::tryResolve(std::string_view relative, std::string& error) const {
+    error = checkRelative(relative);
+    if (!error.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(root_, ec);
+    if (ec) {
+        error = "assets folder " + root_.string() + " cannot be read";
+        return std::nullopt;
+    }
+    // weakly_canonical follows every symbolic link that exists, so a link pointing out of the
+    // assets folder shows up here as a path outside the root.
+    fs::path full = fs::weakly_canonical(root / fs::path(std::string(relative)), ec);
+    if (ec) {
+        error = "path cannot be read";
+        return std::nullopt;
+    }
+    if (!within(root, full)) {
+        error = "path leads outside the assets folder";
+        return std::nullopt;
+    }
+    return full;
+}
+
+fs::path AssetPaths::resolve(std::string_view relative) const {
+    std::string error;
+    auto p = tryResolve(relative, error);
+    if (!p) throw AssetPathError("asset path \"" + std::string(relative) + "\": " + error);
+    return *p;
+}
+
+}  // namespace tl

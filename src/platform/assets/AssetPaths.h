@@ -1,0 +1,57 @@
+#pragma once
+// Asset paths: where the game's assets live, and how a path named by data becomes a safe file path.
+//   AssetPaths              engine system holding the assets root: engine.system<tl::AssetPaths>()
+//   AssetPaths::locate      finds the assets folder from the working directory or the executable
+//   AssetPaths::resolve     relative path from data -> file path inside the root (throws when refused)
+//   AssetPaths::tryResolve  the same without throwing: the reason comes back in a string
+//   AssetPaths::checkRelative  the lexical part of the check alone (no file system access)
+//   AssetPathError          thrown by resolve for a refused path
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+
+namespace tl {
+
+/// A path from data that was refused (absolute, with "..", or leading out of the assets folder).
+class AssetPathError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The assets root and the one way every asset and scene reader turns a data path into a file.
+class AssetPaths : public System {
+  public:
+    /// Root from locate(); "assets" under the working directory when nothing is found.
+    AssetPaths();
+    /// Root given explicitly (made absolute).
+    explicit AssetPaths(const std::filesystem::path& root);
+
+    /// The assets folder: "assets" in the working directory, else "assets" beside the executable or
+    /// in one of its parent folders. A folder counts when it holds sprites.json or build.json.
+    static std::optional<std::filesystem::path> locate();
+    /// The same search starting from explicit places (for tests and other front ends).
+    static std::optional<std::filesystem::path> locateFrom(const std::filesystem::path& workingDir,
+                                                           const std::filesystem::path& executable);
+
+    /// The absolute assets root.
+    const std::filesystem::path& root() const { return root_; }
+    /// Replaces the root (made absolute).
+    void setRoot(const std::filesystem::path& root);
+
+    /// The file for a path relative to the root. Throws AssetPathError naming the path when it is
+    /// empty, absolute, contains "..", or leads outside the root through a symbolic link.
+    std::filesystem::path resolve(std::string_view relative) const;
+    /// Like resolve; on refusal returns nothing and sets `error` to the reason.
+    std::optional<std::filesystem::path> tryResolve(std::string_view relative, std::string& error) const;
+    /// Lexical check only: empty when the text is an acceptable relative path, else the reason.
+    static std::string checkRelative(std::string_view relative);
+
+  private:
+    std::filesystem::path root_;
+};
+
+}  // namespace tl

@@ -1,0 +1,58 @@
+#include "platform/assets/Sprite.h"
+
+#include "platform/assets/SpriteTable.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Engine.h"
+
+namespace tl {
+
+const char* SpriteDef::kindName() const {
+    if (std::holds_alternative<EmojiSprite>(content)) return "emoji";
+    if (std::holds_alternative<TextSprite>(content)) return "text";
+    if (std::holds_alternative<ImageSprite>(content)) return "png";
+    switch (std::get<ShapeSprite>(content).type) {
+        case ShapeType::RoundRect:
+            return "roundrect";
+        case ShapeType::Ellipse:
+            return "ellipse";
+        case ShapeType::Gradient:
+            return "gradient";
+    }
+    return "shape";
+}
+
+const std::string& Sprite::id() const {
+    static const std::string none;
+    return def_ ? def_->id : none;
+}
+
+glm::vec2 Sprite::worldSize() const {
+    if (!def_) return {0, 0};
+    return glm::vec2(static_cast<float>(def_->width), static_cast<float>(def_->height)) / def_->pixelsPerUnit;
+}
+
+TypeDesc FieldTraits<Sprite, void>::make() {
+    TypeDesc d{Kind::Asset, "Sprite"};
+    d.assetSet = [](void* field, std::string_view id, std::string& error) {
+        auto& sprite = *static_cast<Sprite*>(field);
+        if (id.empty()) {
+            sprite = Sprite();
+            return true;
+        }
+        Engine* engine = Engine::currentOrNull();
+        if (!engine) {
+            error = "no engine to look up sprite \"" + std::string(id) + "\"";
+            return false;
+        }
+        Sprite found = engine->system<SpriteTable>().find(id);
+        if (!found) {
+            error = "unknown sprite \"" + std::string(id) + "\"";
+            return false;
+        }
+        sprite = std::move(found);
+        return true;
+    };
+    return d;
+}
+
+}  // namespace tl

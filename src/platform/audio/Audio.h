@@ -1,0 +1,8 @@
+#pragma once
+// The audio module, in one include:
+//   AudioClip, ClipData, kSampleRate   rendered PCM (int16 mono, 44100 Hz), FieldTraits<AudioClip>
+//   (AudioClip.h) Synth: EffectParams, MusicParams, renderEffect, renderMusic, parseNotes   sound synthesis
+//   (Synth.h) SoundTable                          sounds.json by id, rendered once (SoundTable.h)
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundTable.h"
+#include "platform/audio/Synth.h"
