@@ -1,0 +1,900 @@
+#include "platform/io/SceneReader.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/Core.h"
+#include "platform/io/Files.h"
+
+namespace tl {
+
+namespace fs = std::filesystem;
+using io::json;
+using io::kindOf;
+
+namespace {
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string join(const std::string& parent, const std::string& step) {
+    return parent.empty() ? step : parent + "/" + step;
+}
+
+std::string indexed(const std::string& slot, size_t i) { return slot + "[" + std::to_string(i) + "]"; }
+
+std::string dotted(const std::string& slot, const std::string& key) { return slot.empty() ? key : slot + "." + key; }
+
+// "ns::Image" -> "Image": C++ type names as scene files write them.
+std::string shortName(std::string_view n) {
+    auto p = n.rfind("::");
+    return std::string(p == std::string_view::npos ? n : n.substr(p + 2));
+}
+
+std::string classNameOf(const TypeDesc& t) {
+    if (t.cls)
+        if (const ClassInfoBase* c = t.cls()) return c->name();
+    return shortName(t.name);
+}
+
+std::string expected(std::string_view what, const json& found) {
+    return "expected " + std::string(what) + ", found " + kindOf(found);
+}
+
+// Reads 'min'..'max' numbers from an array; false when v is no such array.
+bool numbers(const json& v, size_t min, size_t max, float* out) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA" to a colour with components 0..1.
+bool hexColour(const std::string& s, glm::vec4& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return false;
+        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+// One step of a reference path: "Dustbin" or "Dustbin[1]".
+bool parseStep(std::string_view step, std::string_view& name, size_t& index) {
+    index = 0;
+    name = step;
+    if (step.empty()) return false;
+    if (step.back() != ']') return true;
+    auto lb = step.rfind('[');
+    if (lb == std::string_view::npos || lb + 2 > step.size() - 1) return false;
+    std::string_view digits = step.substr(lb + 1, step.size() - lb - 2);
+    if (digits.size() > 6) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    name = step.substr(0, lb);
+    index = static_cast<size_t>(std::stoul(std::string(digits)));
+    return !name.empty();
+}
+
+// Object keys of scene and prefab files.
+const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
+                                                        "rect", "components", "children", "prefab", "overrides"};
+// Object properties an override may set.
+const std::set<std::string, std::less<>> kOverridableKeys = {"name", "tag", "active", "position", "rotation", "scale"};
+
+}  // namespace
+
+// One build: a scene file or a prefab file with everything it uses, errors collected.
+class SceneBuild {
+public:
+    SceneBuild(SceneReader& reader, Engine& engine, Scene& scene) : r_(reader), e_(engine), scene_(scene) {
+        r_.errors_.clear();
+    }
+
+    bool scene(std::string_view name);
+    SceneObject* prefab(std::string_view name);
+
+private:
+    using Counts = std::unordered_map<std::string, size_t>;
+    // A reference or event binding read before its target exists; settled when the tree is whole.
+    struct Pending {
+        const TypeDesc* type = nullptr;  // a field reference
+        void* addr = nullptr;
+        std::string path;
+        EventBinding* binding = nullptr;  // or an event binding
+        const json* spec = nullptr;
+        const std::string* file = nullptr;
+        std::string object;
+        std::string slot;
+    };
+    using PendingList = std::vector<Pending>;
+    struct PrefabDoc {
+        std::string display;
+        json doc;
+        bool ok = false;
+        std::string error;  // why an instance cannot use it (missing file, bad path)
+    };
+    struct Where {
+        const std::string& file;
+        const std::string& object;
+    };
+
+    void fail(const std::string& file, std::string_view object, std::string_view slot, std::string_view message);
+    void fail(const Where& w, std::string_view slot, std::string_view message) { fail(w.file, w.object, slot, message); }
+
+    const PrefabDoc& loadPrefab(const std::string& name);
+    SceneObject* object(const json& j, Transform* parent, const std::string& file, const std::string& parentPath,
+                        const std::string& slot, Counts& counts, PendingList& pend);
+    SceneObject& create(const std::string& name, Transform* parent);
+    void objectKeys(SceneObject& o, const json& j, const Where& w, bool instance);
+    bool objectKey(SceneObject& o, std::string_view key, const json& v, const Where& w, const std::string& slot);
+    void components(SceneObject& o, const json& j, const Where& w, PendingList& pend);
+    void component(SceneObject& o, const std::string& type, const json& spec, const Where& w,
+                   const std::string& typeSlot, const std::string& prefix, PendingList& pend);
+    void children(SceneObject& o, const json& j, const Where& w, PendingList& pend);
+    void overrides(SceneObject& root, const json& ov, const Where& w, PendingList& pend);
+    void value(const TypeDesc& t, void* addr, const json& v, const Where& w, const std::string& slot,
+               PendingList& pend);
+    SceneObject* resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error) const;
+    void settle(PendingList& pend, const std::vector<Transform*>& roots);
+    void settleBinding(const Pending& p, const std::vector<Transform*>& roots);
+
+    SceneReader& r_;
+    Engine& e_;
+    Scene& scene_;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> prefabStack_;
+    std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> prefabs_;
+    json sceneDoc_;
+    std::string sceneFile_;
+    // Objects missing a component that failed to be made, or standing in for a prefab that could not
+    // be used: references into them would only repeat the first error.
+    std::unordered_set<const SceneObject*> incomplete_;
+};
+
+void SceneBuild::fail(const std::string& file, std::string_view object, std::string_view slot,
+                      std::string_view message) {
+    std::string line = file;
+    if (!object.empty()) line += ": " + std::string(object);
+    if (!slot.empty()) line += ": " + std::string(slot);
+    line += ": " + std::string(message);
+    // A prefab used many times reports its problems once.
+    if (seen_.insert(line).second) r_.errors_.push_back(std::move(line));
+}
+
+// ---------------------------------------------------------------- files
+
+bool SceneBuild::scene(std::string_view name) {
+    const std::string rel = "scenes/" + std::string(name) + ".json";
+    sceneFile_ = io::displayName(rel);
+    std::string err;
+    fs::path file = confinedAssetPath(r_.root_, rel, err);
+    std::string text;
+    if (!err.empty() || !io::readFile(file, text, err)) {
+        fail(sceneFile_, "", "", err);
+        return false;
+    }
+    if (!io::parseJson(text, sceneFile_, sceneDoc_, r_.errors_)) return false;
+    if (!sceneDoc_.is_object()) {
+        fail(sceneFile_, "", "", expected("an object {\"objects\": [...]}", sceneDoc_));
+        return false;
+    }
+    for (auto& [k, v] : sceneDoc_.items())
+        if (k != "objects") fail(sceneFile_, "", k, "unknown key; a scene file holds \"objects\"");
+    auto it = sceneDoc_.find("objects");
+    if (it == sceneDoc_.end()) {
+        fail(sceneFile_, "", "", "missing \"objects\"");
+        return false;
+    }
+    if (!it->is_array()) {
+        fail(sceneFile_, "", "objects", expected("an array", *it));
+        return false;
+    }
+    Counts counts;
+    PendingList pend;
+    for (size_t i = 0; i < it->size(); ++i)
+        object((*it)[i], nullptr, sceneFile_, "", indexed("objects", i), counts, pend);
+    settle(pend, scene_.roots());
+    return r_.errors_.empty();
+}
+
+SceneObject* SceneBuild::prefab(std::string_view name) {
+    const PrefabDoc& doc = loadPrefab(std::string(name));
+    if (!doc.ok) {
+        if (!doc.error.empty()) fail(doc.display, "", "", doc.error);
+        return nullptr;
+    }
+    prefabStack_.emplace_back(name);
+    Counts counts;
+    PendingList pend;
+    SceneObject* root = object(doc.doc, nullptr, doc.display, "", "", counts, pend);
+    if (root) settle(pend, {&root->transform()});
+    prefabStack_.pop_back();
+    return r_.errors_.empty() ? root : nullptr;
+}
+
+const SceneBuild::PrefabDoc& SceneBuild::loadPrefab(const std::string& name) {
+    auto it = prefabs_.find(name);
+    if (it != prefabs_.end()) return *it->second;
+    auto doc = std::make_unique<PrefabDoc>();
+    const std::string rel = "prefabs/" + name + ".json";
+    doc->display = io::displayName(rel);
+    std::string err;
+    fs::path file = confinedAssetPath(r_.root_, rel, err);
+    std::string text;
+    if (!err.empty()) {
+        doc->error = err;
+    } else if (!io::readFile(file, text, err)) {
+        doc->error = err == "no such file" ? "no prefab " + inQuotes(name) + " (" + doc->display + " does not exist)"
+                                           : doc->display + ": " + err;
+    } else if (io::parseJson(text, doc->display, doc->doc, r_.errors_)) {
+        if (doc->doc.is_object()) doc->ok = true;
+        else fail(doc->display, "", "", expected("one object", doc->doc));
+    }
+    // Parse errors were reported against the prefab file itself; seen_ keeps them single.
+    for (auto& e : r_.errors_) seen_.insert(e);
+    return *prefabs_.emplace(name, std::move(doc)).first->second;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& SceneBuild::create(const std::string& name, Transform* parent) {
+    return parent ? e_.createObject(name, parent) : e_.createObjectIn(scene_, name);
+}
+
+SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::string& file,
+                                const std::string& parentPath, const std::string& slot, Counts& counts,
+                                PendingList& pend) {
+    if (!j.is_object()) {
+        fail(file, parentPath, slot, expected("an object", j));
+        return nullptr;
+    }
+    // A prefab instance: find its file first, as the instance is named after the prefab's root.
+    const PrefabDoc* doc = nullptr;
+    std::string prefabName, prefabError;
+    auto pit = j.find("prefab");
+    const bool instance = pit != j.end();
+    if (instance) {
+        if (!pit->is_string() || pit->get_ref<const std::string&>().empty()) {
+            prefabError = expected("a prefab name", *pit);
+        } else {
+            prefabName = pit->get<std::string>();
+            auto cyc = std::find(prefabStack_.begin(), prefabStack_.end(), prefabName);
+            if (cyc != prefabStack_.end()) {
+                prefabError = "prefab cycle: ";
+                for (auto s = cyc; s != prefabStack_.end(); ++s) prefabError += *s + " -> ";
+                prefabError += prefabName;
+            } else {
+                const PrefabDoc& d = loadPrefab(prefabName);
+                if (d.ok) doc = &d;
+                else prefabError = d.error;
+            }
+        }
+    }
+
+    std::string name;
+    bool named = false;
+    auto nit = j.find("name");
+    if (nit != j.end() && nit->is_string()) {
+        name = nit->get<std::string>();
+        named = true;
+    } else if (doc && doc->doc.contains("name") && doc->doc["name"].is_string()) {
+        name = doc->doc["name"].get<std::string>();
+        named = true;
+    } else if (instance && !prefabName.empty()) {
+        name = fs::path(prefabName).filename().string();
+        named = true;
+    }
+    std::string path;
+    if (named) {
+        size_t n = counts[name]++;
+        path = join(parentPath, n == 0 ? name : indexed(name, n));
+    } else {
+        path = join(parentPath, slot);
+    }
+    Where w{file, path};
+    if (nit != j.end() && !nit->is_string()) fail(w, "name", expected("a string", *nit));
+    else if (!named) fail(w, "", "missing \"name\"");
+    if (!prefabError.empty()) fail(w, "prefab", prefabError);
+
+    SceneObject* o = nullptr;
+    if (doc) {
+        // The prefab's tree, with its inner references settled inside it, then the instance's own keys.
+        prefabStack_.push_back(prefabName);
+        Counts inner;
+        PendingList innerPend;
+        o = object(doc->doc, parent, doc->display, "", "", inner, innerPend);
+        if (o) settle(innerPend, {&o->transform()});
+        prefabStack_.pop_back();
+        if (o) o->setName(name);
+    }
+    if (!o) {
+        o = &create(name, parent);
+        if (instance) incomplete_.insert(o);
+    }
+    objectKeys(*o, j, w, instance);
+    components(*o, j, w, pend);
+    children(*o, j, w, pend);
+    if (doc) {
+        auto oit = j.find("overrides");
+        if (oit != j.end()) overrides(*o, *oit, w, pend);
+    }
+    return o;
+}
+
+bool SceneBuild::objectKey(SceneObject& o, std::string_view key, const json& v, const Where& w,
+                           const std::string& slot) {
+    float f[3] = {0, 0, 0};
+    if (key == "name") {
+        if (!v.is_string()) return fail(w, slot, expected("a string", v)), false;
+        o.setName(v.get<std::string>());
+    } else if (key == "tag") {
+        if (!v.is_string()) return fail(w, slot, expected("a string", v)), false;
+        o.setTag(v.get<std::string>());
+    } else if (key == "active") {
+        if (!v.is_boolean()) return fail(w, slot, expected("a boolean", v)), false;
+        o.setActive(v.get<bool>());
+    } else if (key == "position" || key == "rotation") {
+        if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v)), false;
+        if (key == "position") o.transform().setLocalPosition({f[0], f[1], f[2]});
+        else o.transform().setLocalEulerAngles({f[0], f[1], f[2]});
+    } else if (key == "scale") {
+        f[2] = 1.0f;
+        if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v)), false;
+        o.transform().setLocalScale({f[0], f[1], f[2]});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SceneBuild::objectKeys(SceneObject& o, const json& j, const Where& w, bool instance) {
+    for (auto& [k, v] : j.items()) {
+        if (!kObjectKeys.count(k)) {
+            fail(w, k, "unknown key");
+            continue;
+        }
+        if (k == "overrides" && !instance) fail(w, k, "only a prefab instance takes overrides");
+        // The name was read with the object; the rest have their own readers.
+        if (k == "name" || !kOverridableKeys.count(k)) continue;
+        objectKey(o, k, v, w, k);
+    }
+}
+
+void SceneBuild::components(SceneObject& o, const json& j, const Where& w, PendingList& pend) {
+    auto rit = j.find("rect");
+    auto cit = j.find("components");
+    if (rit != j.end()) {
+        if (!rit->is_object()) {
+            fail(w, "rect", expected("an object {\"pos\", \"size\", \"pivot\"}", *rit));
+        } else {
+            bool also = false;
+            if (cit != j.end() && cit->is_array())
+                for (auto& c : *cit)
+                    if (c.is_object() && c.value("type", json()) == "RectTransform") also = true;
+            if (also) fail(w, "rect", "given twice: as \"rect\" and as a RectTransform component");
+            else component(o, "RectTransform", *rit, w, "rect", "rect", pend);
+        }
+    }
+    if (cit == j.end()) return;
+    if (!cit->is_array()) {
+        fail(w, "components", expected("an array", *cit));
+        return;
+    }
+    for (size_t i = 0; i < cit->size(); ++i) {
+        const json& spec = (*cit)[i];
+        const std::string slot = indexed("components", i);
+        if (!spec.is_object()) {
+            fail(w, slot, expected("an object", spec));
+            continue;
+        }
+        auto tit = spec.find("type");
+        if (tit == spec.end()) {
+            fail(w, slot, "missing \"type\"");
+            incomplete_.insert(&o);
+            continue;
+        }
+        if (!tit->is_string()) {
+            fail(w, dotted(slot, "type"), expected("a string", *tit));
+            incomplete_.insert(&o);
+            continue;
+        }
+        const std::string& type = tit->get_ref<const std::string&>();
+        component(o, type, spec, w, slot, type, pend);
+    }
+}
+
+void SceneBuild::component(SceneObject& o, const std::string& type, const json& spec, const Where& w,
+                           const std::string& typeSlot, const std::string& prefix, PendingList& pend) {
+    const ClassInfoBase* cls = r_.registry_.find(type);
+    std::string problem;
+    if (!cls) problem = "unknown component type " + inQuotes(type);
+    else if (!cls->isComponent()) problem = inQuotes(type) + " is not a component type";
+    std::unique_ptr<Component> made = problem.empty() ? cls->create() : nullptr;
+    if (problem.empty() && !made) problem = "component type " + inQuotes(type) + " cannot be created (abstract)";
+    if (!problem.empty()) {
+        fail(w, typeSlot, problem);
+        incomplete_.insert(&o);
+        return;
+    }
+    Component& c = o.attach(std::move(made));
+    void* self = cls->self(c);
+    for (auto& [k, v] : spec.items()) {
+        if (k == "type" && prefix != "rect") continue;
+        const std::string slot = dotted(prefix, k);
+        if (const FieldInfo* f = cls->field(k)) {
+            value(*f->type, f->addr(self), v, w, slot, pend);
+        } else if (k == "enabled") {
+            if (v.is_boolean()) c.setEnabled(v.get<bool>());
+            else fail(w, slot, expected("a boolean", v));
+        } else {
+            fail(w, slot, "unknown field");
+        }
+    }
+}
+
+void SceneBuild::children(SceneObject& o, const json& j, const Where& w, PendingList& pend) {
+    auto it = j.find("children");
+    if (it == j.end()) return;
+    if (!it->is_array()) {
+        fail(w, "children", expected("an array", *it));
+        return;
+    }
+    // Children a prefab brought count for the index steps of same-named ones added here.
+    Counts counts;
+    for (Transform* c : o.transform().children()) counts[c->object().name()]++;
+    for (size_t i = 0; i < it->size(); ++i)
+        object((*it)[i], &o.transform(), w.file, w.object, indexed("children", i), counts, pend);
+}
+
+void SceneBuild::overrides(SceneObject& root, const json& ov, const Where& w, PendingList& pend) {
+    if (!ov.is_object()) {
+        fail(w, "overrides", expected("an object {\"Type.field\": value, ...}", ov));
+        return;
+    }
+    // Each target once: a second write could move a list whose references are still pending.
+    std::set<std::pair<const void*, std::string>> done;
+    for (auto& [key, v] : ov.items()) {
+        const std::string slot = "overrides." + key;
+        auto slash = key.rfind('/');
+        std::string objPath = slash == std::string::npos ? "" : key.substr(0, slash);
+        std::string last = slash == std::string::npos ? key : key.substr(slash + 1);
+        SceneObject* target = &root;
+        if (!objPath.empty()) {
+            std::string err;
+            target = resolve(root.transform().children(), objPath, err);
+            if (!target) {
+                fail(w, slot, "no object " + inQuotes(objPath) + " in the prefab (" + err + ")");
+                continue;
+            }
+        }
+        auto dot = last.find('.');
+        if (dot == std::string::npos) {
+            if (!kOverridableKeys.count(last)) {
+                fail(w, slot, "unknown override; use \"[path/]Type.field\" or an object key (" +
+                                  std::string("name, tag, active, position, rotation, scale)"));
+                continue;
+            }
+            if (!done.insert({target, last}).second) {
+                fail(w, slot, "overrides the same value as another key");
+                continue;
+            }
+            objectKey(*target, last, v, w, slot);
+            continue;
+        }
+        std::string_view typeStep(last.data(), dot);
+        const std::string field = last.substr(dot + 1);
+        std::string_view type;
+        size_t nth = 0;
+        if (!parseStep(typeStep, type, nth)) {
+            fail(w, slot, "bad component step " + inQuotes(typeStep));
+            continue;
+        }
+        Component* comp = nullptr;
+        size_t seen = 0;
+        for (auto& c : target->components())
+            if (!c->isDestroyedComponent() && c->classInfo().isA(type) && seen++ == nth) {
+                comp = c.get();
+                break;
+            }
+        const std::string where = objPath.empty() ? "the prefab's root" : inQuotes(objPath);
+        if (!comp) {
+            if (!incomplete_.count(target)) fail(w, slot, where + " has no " + std::string(typeStep) + " component");
+            continue;
+        }
+        const ClassInfoBase& cls = comp->classInfo();
+        const FieldInfo* f = cls.field(field);
+        if (!f && field == "enabled") {
+            if (!done.insert({comp, field}).second) fail(w, slot, "overrides the same value as another key");
+            else if (v.is_boolean()) comp->setEnabled(v.get<bool>());
+            else fail(w, slot, expected("a boolean", v));
+            continue;
+        }
+        if (!f) {
+            fail(w, slot, "unknown field of " + cls.name());
+            continue;
+        }
+        void* addr = f->addr(cls.self(*comp));
+        if (!done.insert({addr, ""}).second) {
+            fail(w, slot, "overrides the same value as another key");
+            continue;
+        }
+        value(*f->type, addr, v, w, slot, pend);
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+void SceneBuild::value(const TypeDesc& t, void* addr, const json& v, const Where& w, const std::string& slot,
+                       PendingList& pend) {
+    switch (t.kind) {
+        case Kind::Bool:
+            if (!v.is_boolean()) return fail(w, slot, expected("a boolean", v));
+            *static_cast<bool*>(addr) = v.get<bool>();
+            return;
+        case Kind::Int: {
+            if (!v.is_number()) return fail(w, slot, expected("an integer", v));
+            double d = v.is_number_float() ? v.get<double>() : 0.0;
+            if (v.is_number_float() && d != std::floor(d))
+                return fail(w, slot, "expected an integer, found " + v.dump());
+            bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                           : v.is_number_integer() ? v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX
+                                                   : d >= INT_MIN && d <= INT_MAX;
+            if (!inRange) return fail(w, slot, "integer " + v.dump() + " is out of range");
+            *static_cast<int*>(addr) =
+                v.is_number_float() ? static_cast<int>(d) : static_cast<int>(v.get<std::int64_t>());
+            return;
+        }
+        case Kind::Float: {
+            if (!v.is_number()) return fail(w, slot, expected("a number", v));
+            double d = v.get<double>();
+            if (std::fabs(d) > FLT_MAX) return fail(w, slot, "number " + v.dump() + " is out of range");
+            *static_cast<float*>(addr) = static_cast<float>(d);
+            return;
+        }
+        case Kind::String:
+            if (!v.is_string()) return fail(w, slot, expected("a string", v));
+            *static_cast<std::string*>(addr) = v.get<std::string>();
+            return;
+        case Kind::Vec2: {
+            float f[2];
+            if (!numbers(v, 2, 2, f)) return fail(w, slot, expected("[x, y] numbers", v));
+            *static_cast<glm::vec2*>(addr) = {f[0], f[1]};
+            return;
+        }
+        case Kind::Vec3: {
+            float f[3] = {0, 0, 0};
+            if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v));
+            *static_cast<glm::vec3*>(addr) = {f[0], f[1], f[2]};
+            return;
+        }
+        case Kind::Vec4: {
+            float f[4] = {0, 0, 0, 1};
+            glm::vec4 c;
+            if (v.is_string() && hexColour(v.get<std::string>(), c)) {
+                *static_cast<glm::vec4*>(addr) = c;
+            } else if (numbers(v, 3, 4, f)) {
+                *static_cast<glm::vec4*>(addr) = {f[0], f[1], f[2], f[3]};
+            } else {
+                fail(w, slot,
+                     v.is_string() ? "bad colour " + v.dump() + "; expected \"#RRGGBB\" or \"#RRGGBBAA\""
+                                   : expected("[r, g, b, a] numbers or a \"#RRGGBB\" colour", v));
+            }
+            return;
+        }
+        case Kind::Enum: {
+            const auto& values = *t.enumValues();
+            std::string names;
+            for (auto& [n, x] : values) names += (names.empty() ? "" : ", ") + n;
+            const std::string type = shortName(t.name);
+            if (v.is_string()) {
+                for (auto& [n, x] : values)
+                    if (n == v.get_ref<const std::string&>()) return t.enumSet(addr, x);
+                return fail(w, slot, "unknown " + type + " " + v.dump() + " (one of: " + names + ")");
+            }
+            if (v.is_number_integer()) {
+                for (auto& [n, x] : values)
+                    if (v.get<std::int64_t>() == x) return t.enumSet(addr, x);
+                return fail(w, slot, v.dump() + " is not a value of " + type + " (one of: " + names + ")");
+            }
+            return fail(w, slot, expected("a name of " + type + " (" + names + ")", v));
+        }
+        case Kind::ObjectRef:
+        case Kind::ComponentRef:
+            if (v.is_null()) {
+                t.refAssign(addr, nullptr);
+                return;
+            }
+            if (!v.is_string()) return fail(w, slot, expected("a path or null", v));
+            pend.push_back({&t, addr, v.get<std::string>(), nullptr, nullptr, &w.file, w.object, slot});
+            return;
+        case Kind::Asset: {
+            if (v.is_null()) return;
+            if (!v.is_string()) return fail(w, slot, expected("an id or null", v));
+            if (!t.assetSet) return fail(w, slot, shortName(t.name) + " cannot be read from scene data");
+            std::string err;
+            if (!t.assetSet(addr, v.get_ref<const std::string&>(), err))
+                fail(w, slot, err.empty() ? "unknown " + shortName(t.name) + " " + v.dump() : err);
+            return;
+        }
+        case Kind::Event: {
+            if (!v.is_array()) return fail(w, slot, expected("a list of bindings", v));
+            auto& ev = *static_cast<SceneEvent*>(addr);
+            ev.bindings.assign(v.size(), EventBinding{});
+            for (size_t i = 0; i < v.size(); ++i)
+                pend.push_back({nullptr, nullptr, {}, &ev.bindings[i], &v[i], &w.file, w.object, indexed(slot, i)});
+            return;
+        }
+        case Kind::List: {
+            if (!v.is_array()) return fail(w, slot, expected("an array", v));
+            t.listResize(addr, v.size());
+            for (size_t i = 0; i < v.size(); ++i) value(*t.elem, t.listAt(addr, i), v[i], w, indexed(slot, i), pend);
+            return;
+        }
+        case Kind::Struct: {
+            const ClassInfoBase& cls = *t.cls();
+            if (!v.is_object()) return fail(w, slot, expected("an object", v));
+            for (auto& [k, x] : v.items()) {
+                if (const FieldInfo* f = cls.field(k)) value(*f->type, f->addr(addr), x, w, dotted(slot, k), pend);
+                else fail(w, dotted(slot, k), "unknown field");
+            }
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- references
+
+SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::string_view path,
+                                 std::string& error) const {
+    if (path.empty()) {
+        error = "empty path";
+        return nullptr;
+    }
+    const Transform* cur = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        std::string_view step = path.substr(start, slash - start);
+        start = slash + 1;
+        std::string_view name;
+        size_t index;
+        if (!parseStep(step, name, index)) {
+            error = "bad step " + inQuotes(step) + " in path " + inQuotes(path);
+            return nullptr;
+        }
+        const auto& candidates = cur ? cur->children() : roots;
+        const Transform* found = nullptr;
+        size_t seen = 0;
+        for (const Transform* t : candidates) {
+            if (t->object().name() != name || t->object().isDestroyed()) continue;
+            if (seen++ == index) {
+                found = t;
+                break;
+            }
+        }
+        if (!found) {
+            // Inside a stand-in for a prefab that failed, the first error says it all.
+            if (cur && incomplete_.count(&cur->object())) error.clear();
+            else if (seen > 0)
+                error = "no object at " + inQuotes(path) + ": " +
+                        (cur ? inQuotes(cur->object().name()) + " has " : std::string("there are ")) +
+                        std::to_string(seen) + (cur ? " children" : " root objects") + " named " + inQuotes(name);
+            else if (cur)
+                error = "no object at " + inQuotes(path) + ": " + inQuotes(cur->object().name()) + " has no child " +
+                        inQuotes(name);
+            else
+                error = "no object at " + inQuotes(path) + ": no root object " + inQuotes(name);
+            return nullptr;
+        }
+        cur = found;
+    }
+    return &cur->object();
+}
+
+void SceneBuild::settle(PendingList& pend, const std::vector<Transform*>& roots) {
+    // Copy the roots: settling creates nothing, but the caller's list may be a live one.
+    const std::vector<Transform*> scope = roots;
+    for (const Pending& p : pend) {
+        if (p.binding) {
+            settleBinding(p, scope);
+            continue;
+        }
+        std::string err;
+        SceneObject* o = resolve(scope, p.path, err);
+        if (!o) {
+            if (!err.empty()) fail(*p.file, p.object, p.slot, err);
+            continue;
+        }
+        if (!p.type->refAssign(p.addr, o) && !incomplete_.count(o))
+            fail(*p.file, p.object, p.slot, inQuotes(p.path) + " has no " + classNameOf(*p.type) + " component");
+    }
+    pend.clear();
+}
+
+void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& scope) {
+    const json& s = *p.spec;
+    Where w{*p.file, p.object};
+    const std::string& slot = p.slot;
+    if (!s.is_object()) return fail(w, slot, expected("an object {\"target\", \"method\", ...}", s));
+    bool ok = true;
+    for (auto& [k, v] : s.items())
+        if (k != "target" && k != "component" && k != "method" && k != "arg" && k != "dynamic") {
+            fail(w, dotted(slot, k), "unknown key");
+            ok = false;
+        }
+    auto tit = s.find("target"), cit = s.find("component"), mit = s.find("method"), ait = s.find("arg"),
+         dit = s.find("dynamic");
+    SceneObject* target = nullptr;
+    if (tit == s.end()) {
+        fail(w, slot, "missing \"target\"");
+        ok = false;
+    } else if (!tit->is_string()) {
+        fail(w, dotted(slot, "target"), expected("a path", *tit));
+        ok = false;
+    } else {
+        std::string err;
+        target = resolve(scope, tit->get_ref<const std::string&>(), err);
+        if (!target) {
+            if (!err.empty()) fail(w, dotted(slot, "target"), err);
+            ok = false;
+        }
+    }
+    if (mit == s.end()) {
+        fail(w, slot, "missing \"method\"");
+        ok = false;
+    } else if (!mit->is_string()) {
+        fail(w, dotted(slot, "method"), expected("a string", *mit));
+        ok = false;
+    }
+    std::string component;
+    if (cit != s.end()) {
+        if (!cit->is_string()) {
+            fail(w, dotted(slot, "component"), expected("a component type", *cit));
+            ok = false;
+        } else if (!r_.registry_.find(cit->get_ref<const std::string&>())) {
+            fail(w, dotted(slot, "component"), "unknown component type " + cit->dump());
+            ok = false;
+        } else {
+            component = cit->get<std::string>();
+        }
+    }
+    bool dynamic = false;
+    if (dit != s.end()) {
+        if (!dit->is_boolean()) {
+            fail(w, dotted(slot, "dynamic"), expected("a boolean", *dit));
+            ok = false;
+        } else {
+            dynamic = dit->get<bool>();
+        }
+    }
+    if (!ok) return;
+    const std::string& method = mit->get_ref<const std::string&>();
+    const std::string& targetPath = tit->get_ref<const std::string&>();
+    const MethodInfo* m = nullptr;
+    if (!component.empty()) {
+        Component* c = target->getComponent(component);
+        if (!c) {
+            if (!incomplete_.count(target))
+                fail(w, dotted(slot, "component"), inQuotes(targetPath) + " has no " + component + " component");
+            return;
+        }
+        m = c->classInfo().method(method);
+        if (!m) return fail(w, dotted(slot, "method"), component + " has no method " + inQuotes(method));
+    } else {
+        for (auto& c : target->components())
+            if ((m = c->classInfo().method(method))) break;
+        if (!m) {
+            if (!incomplete_.count(target))
+                fail(w, dotted(slot, "method"), "no component of " + inQuotes(targetPath) + " has a method " + inQuotes(method));
+            return;
+        }
+    }
+    EventBinding& b = *p.binding;
+    b.target = target;
+    b.component = component;
+    b.method = method;
+    b.dynamic = dynamic;
+    const bool hasArg = ait != s.end();
+    if (dynamic) {
+        if (m->param == ParamKind::None)
+            return fail(w, dotted(slot, "dynamic"), "method " + inQuotes(method) + " takes no argument to receive");
+        if (hasArg) return fail(w, dotted(slot, "arg"), "a dynamic binding takes its argument from the event");
+        return;
+    }
+    if (!hasArg) return;
+    const json& a = *ait;
+    const std::string aslot = dotted(slot, "arg");
+    switch (m->param) {
+        case ParamKind::None:
+            return fail(w, aslot, "method " + inQuotes(method) + " takes no argument");
+        case ParamKind::Int: {
+            int x = 0;
+            static const TypeDesc intDesc{Kind::Int, "int"};
+            size_t before = r_.errors_.size();
+            PendingList none;
+            value(intDesc, &x, a, w, aslot, none);
+            if (r_.errors_.size() == before) b.arg = x;
+            return;
+        }
+        case ParamKind::Float:
+            if (!a.is_number()) return fail(w, aslot, expected("a number", a));
+            b.arg = a.get<float>();
+            return;
+        case ParamKind::Bool:
+            if (!a.is_boolean()) return fail(w, aslot, expected("a boolean", a));
+            b.arg = a.get<bool>();
+            return;
+        case ParamKind::String:
+            if (!a.is_string()) return fail(w, aslot, expected("a string", a));
+            b.arg = a.get<std::string>();
+            return;
+        case ParamKind::Object:
+        case ParamKind::Component: {
+            if (a.is_null()) return;
+            if (!a.is_string()) return fail(w, aslot, expected("a path or null", a));
+            std::string err;
+            SceneObject* o = resolve(scope, a.get_ref<const std::string&>(), err);
+            if (!o) {
+                if (!err.empty()) fail(w, aslot, err);
+                return;
+            }
+            if (m->param == ParamKind::Object) {
+                b.arg = Ref<Object>(o);
+                return;
+            }
+            const std::string type = shortName(m->paramType);
+            for (auto& c : o->components())
+                if (!c->isDestroyedComponent() && c->classInfo().isA(type)) {
+                    b.arg = Ref<Object>(c.get());
+                    return;
+                }
+            if (!incomplete_.count(o)) fail(w, aslot, a.dump() + " has no " + type + " component");
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reader
+
+SceneReader::SceneReader(fs::path assetsRoot, const Registry& registry)
+    : root_(std::move(assetsRoot)), registry_(registry) {}
+SceneReader::SceneReader(fs::path assetsRoot) : SceneReader(std::move(assetsRoot), Registry::global()) {}
+SceneReader::~SceneReader() = default;
+
+bool SceneReader::buildScene(Engine& engine, Scene& scene, std::string_view name) {
+    engine.beginBuild();
+    SceneBuild b(*this, engine, scene);
+    bool ok = b.scene(name);
+    engine.endBuild();
+    return ok;
+}
+
+SceneObject* SceneReader::buildPrefab(Engine& engine, Scene& scene, std::string_view name) {
+    engine.beginBuild();
+    SceneBuild b(*this, engine, scene);
+    SceneObject* root = b.prefab(name);
+    engine.endBuild();
+    return root;
+}
+
+}  // namespace tl
