@@ -10,26 +10,34 @@ namespace tl {
 
 namespace fs = std::filesystem;
 
-fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative, std::string& error) {
-    error.clear();
-    const std::string rel(relative);
+namespace {
+// The checks that need no file system: empty, NUL, absolute, "..".
+bool lexicallyRelative(const std::string& rel, std::string& error) {
     if (rel.empty()) {
         error = "empty path";
-        return {};
+        return false;
     }
     if (rel.find('\0') != std::string::npos) {
         error = "path contains a NUL character";
-        return {};
+        return false;
     }
     if (rel.front() == '/' || fs::path(rel).is_absolute()) {
         error = "path \"" + rel + "\" is absolute; paths are relative to the assets folder";
-        return {};
+        return false;
     }
     for (const auto& step : fs::path(rel))
         if (step == "..") {
             error = "path \"" + rel + "\" has a \"..\" step";
-            return {};
+            return false;
         }
+    return true;
+}
+}  // namespace
+
+fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative, std::string& error) {
+    error.clear();
+    const std::string rel(relative);
+    if (!lexicallyRelative(rel, error)) return {};
     // Symbolic links are followed for the part that exists: the result must still lie inside.
     std::error_code ec;
     fs::path root = fs::weakly_canonical(assetsRoot, ec);
@@ -54,6 +62,12 @@ fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative
 namespace io {
 
 std::string displayName(std::string_view relative) { return "assets/" + std::string(relative); }
+
+fs::path assetFile(const fs::path& assetsRoot, std::string_view folder, std::string_view name, std::string& error) {
+    error.clear();
+    if (!lexicallyRelative(std::string(name), error)) return {};
+    return confinedAssetPath(assetsRoot, std::string(folder) + "/" + std::string(name) + ".json", error);
+}
 
 bool readFile(const fs::path& file, std::string& text, std::string& error) {
     std::error_code ec;

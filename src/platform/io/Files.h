@@ -14,6 +14,12 @@ using json = nlohmann::json;
 /// "assets/<relative>": how files are named in error lines.
 std::string displayName(std::string_view relative);
 
+/// The file FOLDER/NAME.json inside the assets folder for a scene, prefab or resource name. Empty,
+/// with a reason, when the name is empty, absolute or has a ".." step, or when the file would lie
+/// outside the assets folder (symbolic links followed).
+std::filesystem::path assetFile(const std::filesystem::path& assetsRoot, std::string_view folder,
+                                std::string_view name, std::string& error);
+
 /// Reads a whole file. False with a reason ("no such file", "cannot be read") otherwise.
 bool readFile(const std::filesystem::path& file, std::string& text, std::string& error);
 

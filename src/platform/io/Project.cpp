@@ -90,7 +90,7 @@ std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot
             errors.push_back(slot + "\"" + name + "\" is listed twice");
             continue;
         }
-        confinedAssetPath(assetsRoot, "scenes/" + name + ".json", err);
+        io::assetFile(assetsRoot, "scenes", name, err);
         if (!err.empty()) {
             errors.push_back(slot + err);
             continue;
@@ -127,7 +127,7 @@ SceneObject* loadResource(Engine& engine, std::string_view path) {
 
     const std::string rel = "prefabs/" + key + ".json";
     std::string err;
-    fs::path file = confinedAssetPath(store->reader->assetsRoot(), rel, err);
+    fs::path file = io::assetFile(store->reader->assetsRoot(), "prefabs", key, err);
     if (!err.empty()) {
         log(io::displayName(rel) + ": " + err);
         store->bad.insert(key);
@@ -173,7 +173,7 @@ std::vector<std::string> checkAll(const fs::path& assetsRoot, const Registry& re
     if (list)
         for (size_t i = 0; i < list->size(); ++i) {
             std::string err;
-            fs::path file = confinedAssetPath(assetsRoot, "scenes/" + (*list)[i] + ".json", err);
+            fs::path file = io::assetFile(assetsRoot, "scenes", (*list)[i], err);
             if (err.empty() && !fs::is_regular_file(file, ec))
                 add(io::displayName(kBuildFile) + ": scenes[" + std::to_string(i) + "]: no scene file " +
                     io::displayName("scenes/" + (*list)[i] + ".json"));

@@ -153,7 +153,8 @@ private:
     void overrides(SceneObject& root, const json& ov, const Where& w, PendingList& pend);
     void value(const TypeDesc& t, void* addr, const json& v, const Where& w, const std::string& slot,
                PendingList& pend);
-    SceneObject* resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error) const;
+    SceneObject* resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error,
+                         const Transform* start = nullptr) const;
     void settle(PendingList& pend, const std::vector<Transform*>& roots);
     void settleBinding(const Pending& p, const std::vector<Transform*>& roots);
 
@@ -186,7 +187,7 @@ bool SceneBuild::scene(std::string_view name) {
     const std::string rel = "scenes/" + std::string(name) + ".json";
     sceneFile_ = io::displayName(rel);
     std::string err;
-    fs::path file = confinedAssetPath(r_.root_, rel, err);
+    fs::path file = io::assetFile(r_.root_, "scenes", name, err);
     std::string text;
     if (!err.empty() || !io::readFile(file, text, err)) {
         fail(sceneFile_, "", "", err);
@@ -238,7 +239,7 @@ const SceneBuild::PrefabDoc& SceneBuild::loadPrefab(const std::string& name) {
     const std::string rel = "prefabs/" + name + ".json";
     doc->display = io::displayName(rel);
     std::string err;
-    fs::path file = confinedAssetPath(r_.root_, rel, err);
+    fs::path file = io::assetFile(r_.root_, "prefabs", name, err);
     std::string text;
     if (!err.empty()) {
         doc->error = err;
@@ -480,17 +481,18 @@ void SceneBuild::overrides(SceneObject& root, const json& ov, const Where& w, Pe
         SceneObject* target = &root;
         if (!objPath.empty()) {
             std::string err;
-            target = resolve(root.transform().children(), objPath, err);
+            target = resolve({}, objPath, err, &root.transform());
             if (!target) {
-                fail(w, slot, "no object " + inQuotes(objPath) + " in the prefab (" + err + ")");
+                if (!err.empty()) fail(w, slot, err);
                 continue;
             }
         }
         auto dot = last.find('.');
         if (dot == std::string::npos) {
             if (!kOverridableKeys.count(last)) {
-                fail(w, slot, "unknown override; use \"[path/]Type.field\" or an object key (" +
-                                  std::string("name, tag, active, position, rotation, scale)"));
+                fail(w, slot,
+                     "unknown override; use \"[path/]Type.field\" or one of name, tag, active, position, "
+                     "rotation, scale");
                 continue;
             }
             if (!done.insert({target, last}).second) {
@@ -663,19 +665,21 @@ void SceneBuild::value(const TypeDesc& t, void* addr, const json& v, const Where
 
 // ---------------------------------------------------------------- references
 
-SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::string_view path,
-                                 std::string& error) const {
+// Finds the object at a reference path: the first step among `roots`, or among the children of
+// `start` when given. Null with a reason (empty when an earlier error already covers it).
+SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error,
+                                 const Transform* start) const {
     if (path.empty()) {
         error = "empty path";
         return nullptr;
     }
-    const Transform* cur = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
+    const Transform* cur = start;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
         if (slash == std::string_view::npos) slash = path.size();
-        std::string_view step = path.substr(start, slash - start);
-        start = slash + 1;
+        std::string_view step = path.substr(from, slash - from);
+        from = slash + 1;
         std::string_view name;
         size_t index;
         if (!parseStep(step, name, index)) {
