@@ -101,17 +101,21 @@ std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot
 }
 
 bool installSceneReader(Engine& engine, const fs::path& assetsRoot) {
+    return installSceneReader(engine, assetsRoot, Registry::global());
+}
+
+bool installSceneReader(Engine& engine, const fs::path& assetsRoot, const Registry& registry) {
     std::vector<std::string> errors;
     auto list = readBuildList(assetsRoot, errors);
     for (auto& e : errors) log(e);
     engine.scenes().setBuildList(list ? std::move(*list) : std::vector<std::string>{});
-    auto reader = std::make_shared<SceneReader>(assetsRoot);
+    auto reader = std::make_shared<SceneReader>(assetsRoot, registry);
     engine.scenes().setBuilder([reader](Engine& e, Scene& scene, const std::string& name) {
         bool ok = reader->buildScene(e, scene, name);
         for (auto& line : reader->errors()) log(line);
         return ok;
     });
-    engine.system<ResourceStore>().reader = std::make_unique<SceneReader>(assetsRoot);
+    engine.system<ResourceStore>().reader = std::make_unique<SceneReader>(assetsRoot, registry);
     return errors.empty();
 }
 

@@ -83,6 +83,8 @@ private:
 /// makes loadResource read from the same folder. False, after logging, when the build list has
 /// errors (the names that were fine are still set).
 bool installSceneReader(Engine& engine, const std::filesystem::path& assetsRoot);
+/// Same, making components from `registry` (which must outlive the engine).
+bool installSceneReader(Engine& engine, const std::filesystem::path& assetsRoot, const Registry& registry);
 
 /// Validates assets/build.json, every scene under assets/scenes and every prefab under
 /// assets/prefabs (subfolders too), building each into a scratch engine that is thrown away.

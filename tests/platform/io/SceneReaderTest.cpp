@@ -202,3 +202,160 @@ TEST_F(Reader, EachBadSceneGetsExactlyItsErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kFixtures = std::string(TL_SOURCE_DIR) + "/tests/fixtures/io/assets";
+
+Component* comp(SceneObject* o, std::string_view type) { return o ? o->getComponent(type) : nullptr; }
+
+TEST(ReaderGood, BuildsEveryKindOfValueReferenceEventAndPrefab) {
+    Engine engine;
+    SceneReader reader(kFixtures, iotest::registry());
+    Scene& scene = engine.addScene("Good", -1);
+    ASSERT_TRUE(reader.buildScene(engine, scene, "Good")) << ::testing::PrintToString(reader.errors());
+    EXPECT_TRUE(reader.errors().empty());
+
+    auto at = [&](const char* path) { return engine.findIncludingInactive(path); };
+    SceneObject* game = at("Game");
+    SceneObject* girl = at("Canvas/girl");
+    ASSERT_TRUE(game && girl);
+    auto* mover = game->getComponent<Mover>();
+    auto* receiver = game->getComponent<Receiver>();
+    ASSERT_TRUE(mover && receiver);
+    // Nothing has woken while the file was read.
+    EXPECT_EQ(mover->awakes, 0);
+
+    // Object keys.
+    EXPECT_EQ(scene.roots().size(), 4u);
+    EXPECT_EQ(at("Main Camera")->tag(), "MainCamera");
+    EXPECT_EQ(at("Main Camera")->transform().localPosition(), glm::vec3(0, 0, -10));
+    EXPECT_EQ(game->tag(), "GameController");
+    EXPECT_FALSE(girl->activeSelf());
+    EXPECT_NEAR(girl->transform().localEulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_EQ(girl->transform().localScale(), glm::vec3(2, 2, 1));
+
+    // Values of every kind.
+    EXPECT_TRUE(mover->flag);
+    EXPECT_EQ(mover->count, 3);
+    EXPECT_FLOAT_EQ(mover->speed, 2.5f);
+    EXPECT_EQ(mover->label, "hello");
+    EXPECT_EQ(mover->offset, glm::vec2(1, 2));
+    EXPECT_EQ(mover->dir, glm::vec3(0, 1, 0));
+    EXPECT_NEAR(mover->tint.r, 1.0f, 1e-6f);
+    EXPECT_NEAR(mover->tint.g, 0.0f, 1e-6f);
+    EXPECT_NEAR(mover->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(mover->mode, iotest::Mode::Fast);
+    EXPECT_EQ(mover->AnimSec, (std::vector<float>{2, 2, 2.5f, 3}));
+    EXPECT_EQ(mover->sprite.id, "cat");
+
+    // References, inactive targets included; index steps pick among same-named siblings.
+    EXPECT_EQ(mover->target.get(), girl);
+    EXPECT_EQ(mover->receiver.get(), receiver);
+    ASSERT_EQ(mover->items.size(), 3u);
+    EXPECT_FALSE(mover->items[1]);
+    EXPECT_EQ(mover->items[2].get(), at("Canvas"));
+    ASSERT_EQ(mover->steps.size(), 2u);
+    EXPECT_EQ(mover->steps[0].name, "walk");
+    EXPECT_FLOAT_EQ(mover->steps[0].time, 1.5f);
+    EXPECT_EQ(mover->steps[0].at.get(), girl);
+    EXPECT_FALSE(mover->steps[1].at);
+
+    // The rect shorthand and a disabled component; enum by number.
+    auto* rect = girl->getComponent<iotest::RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(girl->components().front().get(), rect);
+    EXPECT_EQ(rect->pos, glm::vec2(0, -120));
+    EXPECT_EQ(rect->size, glm::vec2(220, 320));
+    EXPECT_EQ(rect->pivot, glm::vec2(0.5f));
+    auto* girlMover = girl->getComponent<Mover>();
+    EXPECT_FALSE(girlMover->enabled());
+    EXPECT_EQ(girlMover->mode, iotest::Mode::Wild);
+
+    // Events: every binding reaches its method with its argument; the dynamic one gets the value.
+    EXPECT_EQ(mover->onDone.boundCount(), 6);
+    mover->onDone.invoke(Arg(1.5f));
+    EXPECT_EQ(receiver->pings, 1);
+    EXPECT_EQ(receiver->lastInt, 7);
+    EXPECT_EQ(receiver->lastText, "hi");
+    EXPECT_EQ(receiver->lastObject.get(), girl);
+    EXPECT_EQ(receiver->lastMover.get(), girlMover);
+    EXPECT_FLOAT_EQ(receiver->lastFloat, 1.5f);
+
+    // Prefab instances: inner references stay inside each copy; overrides change one copy only.
+    SceneObject* bins = at("Bins");
+    ASSERT_EQ(bins->transform().childCount(), 3);
+    SceneObject& bin0 = bins->transform().child(0)->object();
+    SceneObject& bin1 = bins->transform().child(1)->object();
+    SceneObject& spare = bins->transform().child(2)->object();
+    EXPECT_EQ(bin0.name(), "Dustbin");
+    EXPECT_EQ(bin1.name(), "Dustbin");
+    EXPECT_EQ(mover->items[0].get(), &bin1);
+    EXPECT_EQ(at("Bins/Dustbin[1]"), &bin1);
+    SceneObject* lid0 = &bin0.transform().find("Lid")->object();
+    SceneObject* lid1 = &bin1.transform().find("Lid")->object();
+    EXPECT_EQ(bin0.getComponent<Mover>()->label, "bin");
+    EXPECT_EQ(bin0.getComponent<Mover>()->target.get(), lid0);
+    EXPECT_EQ(bin1.getComponent<Mover>()->label, "second");
+    EXPECT_EQ(bin1.getComponent<Mover>()->target.get(), girl);
+    EXPECT_EQ(bin1.transform().localPosition(), glm::vec3(3, 0, 0));
+    EXPECT_EQ(lid0->getComponent<Mover>()->sprite.id, "cat");
+    EXPECT_EQ(lid1->getComponent<Mover>()->sprite.id, "dog");
+    EXPECT_TRUE(lid0->activeSelf());
+    EXPECT_FALSE(lid1->activeSelf());
+    bin1.getComponent<Mover>()->onDone.invoke();
+    EXPECT_EQ(lid1->getComponent<Receiver>()->pings, 1);
+    EXPECT_EQ(lid0->getComponent<Receiver>()->pings, 0);
+    // Added components and children go after the prefab's own.
+    EXPECT_EQ(spare.name(), "Spare");
+    EXPECT_FALSE(spare.activeSelf());
+    ASSERT_EQ(spare.components().size(), 2u);
+    EXPECT_TRUE(comp(&spare, "Mover") && comp(&spare, "Receiver"));
+    ASSERT_EQ(spare.transform().childCount(), 2);
+    EXPECT_EQ(spare.transform().child(1)->object().name(), "Extra");
+
+    // Woken only now, with every reference in place.
+    engine.awakePending();
+    EXPECT_EQ(mover->awakes, 1);
+    EXPECT_TRUE(mover->targetAtAwake);
+    EXPECT_EQ(girlMover->awakes, 0);  // its object is inactive
+}
+
+TEST(ReaderGood, APrefabBuildsAsARootOfItsOwn) {
+    Engine engine;
+    SceneReader reader(kFixtures, iotest::registry());
+    Scene& scene = engine.addScene("Loose", -1);
+    SceneObject* root = reader.buildPrefab(engine, scene, "Dustbin");
+    ASSERT_TRUE(root) << ::testing::PrintToString(reader.errors());
+    EXPECT_EQ(scene.roots().size(), 1u);
+    EXPECT_EQ(root->getComponent<Mover>()->target.get(), &root->transform().find("Lid")->object());
+    EXPECT_FALSE(reader.buildPrefab(engine, scene, "Nothing"));
+    EXPECT_EQ(reader.errors(), std::vector<std::string>{"assets/prefabs/Nothing.json: no prefab \"Nothing\" "
+                                                        "(assets/prefabs/Nothing.json does not exist)"});
+}
+
+TEST(ReaderGood, ASymlinkOutOfTheAssetsIsRefused) {
+    iotest::AssetsDir dir;
+    std::ofstream(dir.outside() / "secret.json") << R"({"name": "Secret"})";
+    std::filesystem::create_directories(dir.outside() / "elsewhere");
+    std::ofstream(dir.outside() / "elsewhere" / "Far.json") << R"({"name": "Far"})";
+    dir.put("prefabs/Inside.json", R"({"name": "Inside"})");
+    std::filesystem::create_symlink(dir.outside() / "secret.json", dir.root() / "prefabs" / "Evil.json");
+    std::filesystem::create_symlink(dir.outside() / "elsewhere", dir.root() / "prefabs" / "far");
+    std::filesystem::create_symlink(dir.root() / "prefabs" / "Inside.json", dir.root() / "prefabs" / "Alias.json");
+    dir.put("scenes/S.json", R"({"objects": [{"prefab": "Evil"}, {"prefab": "far/Far"}, {"prefab": "Alias"}]})");
+    Engine engine;
+    SceneReader reader(dir.root(), iotest::registry());
+    Scene& s = engine.addScene("S", -1);
+    EXPECT_FALSE(reader.buildScene(engine, s, "S"));
+    EXPECT_EQ(reader.errors(),
+              (std::vector<std::string>{
+                  "assets/scenes/S.json: Evil: prefab: path \"prefabs/Evil.json\" leads outside the assets folder",
+                  "assets/scenes/S.json: Far: prefab: path \"prefabs/far/Far.json\" leads outside the assets folder"}));
+    // A link that stays inside is fine.
+    ASSERT_EQ(s.roots().size(), 3u);
+    EXPECT_EQ(s.roots()[2]->object().name(), "Inside");
+    engine.discardScene(s);
+}
+
+}  // namespace
