@@ -1,8 +1,10 @@
 #include "platform/io/Files.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 
 #include "platform/io/SceneReader.h"
 
@@ -79,40 +81,131 @@ bool readFile(const fs::path& file, std::string& text, std::string& error) {
         error = "is a folder, not a file";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot be read";
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
         error = "cannot be read";
         return false;
     }
-    text = std::move(s).str();
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(text.data(), size)) {
+        error = "cannot be read";
+        return false;
+    }
     return true;
 }
 
-std::string kindOf(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
+// ---------------------------------------------------------------- Json
+
+Json::Type Json::type() const { return doc_ ? doc_->nodes_[index_].type : Type::Missing; }
+bool Json::boolean() const { return isBool() && doc_->nodes_[index_].b; }
+
+double Json::number() const {
+    const auto& n = doc_ ? doc_->nodes_[index_] : Doc::Node();
+    switch (type()) {
+        case Type::Int:
+            return static_cast<double>(n.i);
+        case Type::Uint:
+            return static_cast<double>(n.u);
+        case Type::Float:
+            return n.d;
         default:
-            return "an unreadable value";
+            return 0.0;
     }
+}
+
+std::int64_t Json::integer() const {
+    if (type() == Type::Int) return doc_->nodes_[index_].i;
+    if (type() == Type::Uint) return hugeInteger() ? INT64_MAX : static_cast<std::int64_t>(doc_->nodes_[index_].u);
+    return 0;
+}
+
+bool Json::hugeInteger() const {
+    return type() == Type::Uint && doc_->nodes_[index_].u > static_cast<std::uint64_t>(INT64_MAX);
+}
+
+const std::string& Json::str() const {
+    static const std::string none;
+    return isString() ? doc_->strings_[doc_->nodes_[index_].first] : none;
+}
+
+size_t Json::size() const { return isArray() || isObject() ? doc_->nodes_[index_].count : 0; }
+
+Json Json::operator[](size_t i) const {
+    if (i >= size()) return {};
+    return Json(doc_, doc_->nodes_[index_].first + static_cast<std::uint32_t>(i));
+}
+
+const std::string& Json::keyAt(size_t i) const {
+    static const std::string none;
+    if (!isObject() || i >= size()) return none;
+    return doc_->strings_[doc_->nodes_[doc_->nodes_[index_].first + i].key];
+}
+
+Json Json::get(std::string_view key) const {
+    if (!isObject()) return {};
+    const auto& n = doc_->nodes_[index_];
+    for (std::uint32_t c = n.first; c < n.first + n.count; ++c)
+        if (doc_->strings_[doc_->nodes_[c].key] == key) return Json(doc_, c);
+    return {};
+}
+
+std::string Json::text() const {
+    switch (type()) {
+        case Type::Missing:
+            return "";
+        case Type::Null:
+            return "null";
+        case Type::Bool:
+            return boolean() ? "true" : "false";
+        case Type::Int:
+            return std::to_string(doc_->nodes_[index_].i);
+        case Type::Uint:
+            return std::to_string(doc_->nodes_[index_].u);
+        case Type::Float:
+            return doc_->strings_[doc_->nodes_[index_].first];
+        case Type::String: {
+            std::string out = "\"";
+            for (char c : str()) {
+                if (c == '"' || c == '\\') out += '\\';
+                if (static_cast<unsigned char>(c) < 0x20) out += '?';
+                else out += c;
+            }
+            return out + "\"";
+        }
+        case Type::Array:
+            return "[...]";
+        case Type::Object:
+            return "{...}";
+    }
+    return "";
+}
+
+std::string kindOf(const Json& v) {
+    switch (v.type()) {
+        case Json::Type::Missing:
+            return "nothing";
+        case Json::Type::Null:
+            return "null";
+        case Json::Type::Bool:
+            return "a boolean";
+        case Json::Type::Int:
+        case Json::Type::Uint:
+        case Json::Type::Float:
+            return "a number";
+        case Json::Type::String:
+            return "a string";
+        case Json::Type::Array:
+            return "an array";
+        case Json::Type::Object:
+            return "an object";
+    }
+    return "a value";
 }
 
 namespace {
@@ -137,42 +230,127 @@ std::string parseMessage(const std::string& what) {
 }
 }  // namespace
 
-bool parseJson(const std::string& text, const std::string& display, json& out, std::vector<std::string>& errors) {
-    // Keys seen in each open object, to report duplicates (the library would keep the last one).
-    std::vector<std::vector<std::string>> open;
+// Fills a Doc from the library's SAX events. A container's children are gathered on a stack
+// while it is open and moved, side by side, to the node array when it closes.
+class DocBuilder {
+public:
+    using json = nlohmann::json;
+    explicit DocBuilder(Doc& d) : d_(d) {
+        d_.nodes_.clear();
+        d_.strings_.clear();
+    }
     std::vector<std::string> dups;
-    auto watch = [&](int, json::parse_event_t ev, json& parsed) {
-        switch (ev) {
-            case json::parse_event_t::object_start:
-                open.emplace_back();
-                break;
-            case json::parse_event_t::object_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                if (open.empty()) break;
-                const auto& k = parsed.get_ref<const std::string&>();
-                auto& keys = open.back();
-                if (std::find(keys.begin(), keys.end(), k) != keys.end()) dups.push_back(k);
-                else keys.push_back(k);
+
+    bool null() { return put(Doc::Node()); }
+    bool boolean(bool v) {
+        Doc::Node n;
+        n.type = Json::Type::Bool;
+        n.b = v;
+        return put(n);
+    }
+    bool number_integer(json::number_integer_t v) {
+        Doc::Node n;
+        n.type = Json::Type::Int;
+        n.i = v;
+        return put(n);
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        Doc::Node n;
+        n.type = Json::Type::Uint;
+        n.u = v;
+        return put(n);
+    }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        Doc::Node n;
+        n.type = Json::Type::Float;
+        n.d = v;
+        n.first = intern(s);
+        return put(n);
+    }
+    bool string(json::string_t& v) {
+        Doc::Node n;
+        n.type = Json::Type::String;
+        n.first = intern(std::move(v));
+        return put(n);
+    }
+    bool binary(json::binary_t&) { return put(Doc::Node()); }
+    bool start_object(std::size_t) { return open(Json::Type::Object); }
+    bool key(json::string_t& k) {
+        // Keys of the open object are the keys of the pending nodes since it opened.
+        for (size_t i = frames_.back(); i < pending_.size(); ++i)
+            if (d_.strings_[pending_[i].key] == k) {
+                dups.push_back(k);
                 break;
             }
-            default:
-                break;
-        }
+        key_ = intern(std::move(k));
         return true;
-    };
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::Type::Array); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        if (auto* pe = dynamic_cast<const json::parse_error*>(&e)) throw *pe;
+        throw std::runtime_error(e.what());
+    }
+    void finish() {
+        if (pending_.empty()) return;
+        d_.root_ = static_cast<std::uint32_t>(d_.nodes_.size());
+        d_.nodes_.push_back(pending_.front());
+    }
+
+private:
+    std::uint32_t intern(std::string s) {
+        d_.strings_.push_back(std::move(s));
+        return static_cast<std::uint32_t>(d_.strings_.size() - 1);
+    }
+    bool put(Doc::Node n) {
+        n.key = key_;
+        pending_.push_back(n);
+        return true;
+    }
+    bool open(Json::Type t) {
+        Doc::Node n;
+        n.type = t;
+        put(n);
+        frames_.push_back(pending_.size());
+        return true;
+    }
+    bool close() {
+        const size_t from = frames_.back();
+        frames_.pop_back();
+        Doc::Node& container = pending_[from - 1];
+        container.first = static_cast<std::uint32_t>(d_.nodes_.size());
+        container.count = static_cast<std::uint32_t>(pending_.size() - from);
+        d_.nodes_.insert(d_.nodes_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end());
+        pending_.resize(from);
+        return true;
+    }
+
+    Doc& d_;
+    std::vector<Doc::Node> pending_;
+    std::vector<size_t> frames_;
+    std::uint32_t key_ = 0;
+};
+
+bool parseJson(const std::string& text, const std::string& display, Doc& out, std::vector<std::string>& errors) {
+    DocBuilder sax(out);
     try {
-        out = json::parse(text, watch);
-    } catch (const json::parse_error& e) {
+        nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &sax);
+        sax.finish();
+    } catch (const nlohmann::json::parse_error& e) {
         size_t line = 0, column = 0;
         lineColumn(text, e.byte, line, column);
         errors.push_back(display + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                          parseMessage(e.what()));
+        out = Doc();
+        return false;
+    } catch (const std::exception& e) {
+        errors.push_back(display + ": " + e.what());
+        out = Doc();
         return false;
     }
-    for (auto& k : dups) errors.push_back(display + ": duplicate key \"" + k + "\"");
-    return dups.empty();
+    for (auto& k : sax.dups) errors.push_back(display + ": duplicate key \"" + k + "\"");
+    return sax.dups.empty();
 }
 
 }  // namespace io

@@ -12,7 +12,8 @@
 namespace tl {
 
 namespace fs = std::filesystem;
-using io::json;
+using io::Doc;
+using io::Json;
 
 namespace {
 
@@ -63,29 +64,30 @@ std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot
         errors.push_back(display + ": " + err);
         return std::nullopt;
     }
-    json doc;
-    if (!io::parseJson(text, display, doc, errors)) return std::nullopt;
-    if (!doc.is_object()) {
+    Doc file;
+    if (!io::parseJson(text, display, file, errors)) return std::nullopt;
+    Json doc = file.root();
+    if (!doc.isObject()) {
         errors.push_back(display + ": expected an object {\"scenes\": [...]}, found " + io::kindOf(doc));
         return std::nullopt;
     }
-    for (auto& [k, v] : doc.items())
+    for (auto [k, v] : doc.members())
         if (k != "scenes") errors.push_back(display + ": " + k + ": unknown key");
-    auto it = doc.find("scenes");
-    if (it == doc.end() || !it->is_array()) {
+    Json it = doc.get("scenes");
+    if (!it || !it.isArray()) {
         errors.push_back(display + ": scenes: " +
-                         (it == doc.end() ? std::string("missing") : "expected an array, found " + io::kindOf(*it)));
+                         (!it ? std::string("missing") : "expected an array, found " + io::kindOf(it)));
         return std::nullopt;
     }
     std::vector<std::string> names;
-    for (size_t i = 0; i < it->size(); ++i) {
-        const json& v = (*it)[i];
+    for (size_t i = 0; i < it.size(); ++i) {
+        Json v = it[i];
         const std::string slot = display + ": scenes[" + std::to_string(i) + "]: ";
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-            errors.push_back(slot + "expected a scene name, found " + (v.is_string() ? "\"\"" : io::kindOf(v)));
+        if (!v.isString() || v.str().empty()) {
+            errors.push_back(slot + "expected a scene name, found " + (v.isString() ? "\"\"" : io::kindOf(v)));
             continue;
         }
-        const std::string name = v.get<std::string>();
+        const std::string name = v.str();
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             errors.push_back(slot + "\"" + name + "\" is listed twice");
             continue;

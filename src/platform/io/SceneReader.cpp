@@ -14,12 +14,20 @@
 namespace tl {
 
 namespace fs = std::filesystem;
-using io::json;
+using io::Doc;
+using io::Json;
 using io::kindOf;
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 std::string join(const std::string& parent, const std::string& step) {
     return parent.empty() ? step : parent + "/" + step;
@@ -41,16 +49,16 @@ std::string classNameOf(const TypeDesc& t) {
     return shortName(t.name);
 }
 
-std::string expected(std::string_view what, const json& found) {
+std::string expected(std::string_view what, Json found) {
     return "expected " + std::string(what) + ", found " + kindOf(found);
 }
 
 // Reads 'min'..'max' numbers from an array; false when v is no such array.
-bool numbers(const json& v, size_t min, size_t max, float* out) {
-    if (!v.is_array() || v.size() < min || v.size() > max) return false;
+bool numbers(Json v, size_t min, size_t max, float* out) {
+    if (!v.isArray() || v.size() < min || v.size() > max) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        double d = v[i].get<double>();
+        if (!v[i].isNumber()) return false;
+        double d = v[i].number();
         if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
         out[i] = static_cast<float>(d);
     }
@@ -120,7 +128,7 @@ private:
         void* addr = nullptr;
         std::string path;
         EventBinding* binding = nullptr;  // or an event binding
-        const json* spec = nullptr;
+        Json spec;
         const std::string* file = nullptr;
         std::string object;
         std::string slot;
@@ -128,7 +136,7 @@ private:
     using PendingList = std::vector<Pending>;
     struct PrefabDoc {
         std::string display;
-        json doc;
+        Doc doc;
         bool ok = false;
         std::string error;  // why an instance cannot use it (missing file, bad path)
     };
@@ -141,17 +149,17 @@ private:
     void fail(const Where& w, std::string_view slot, std::string_view message) { fail(w.file, w.object, slot, message); }
 
     const PrefabDoc& loadPrefab(const std::string& name);
-    SceneObject* object(const json& j, Transform* parent, const std::string& file, const std::string& parentPath,
+    SceneObject* object(Json j, Transform* parent, const std::string& file, const std::string& parentPath,
                         const std::string& slot, Counts& counts, PendingList& pend);
     SceneObject& create(const std::string& name, Transform* parent);
-    void objectKeys(SceneObject& o, const json& j, const Where& w, bool instance);
-    bool objectKey(SceneObject& o, std::string_view key, const json& v, const Where& w, const std::string& slot);
-    void components(SceneObject& o, const json& j, const Where& w, PendingList& pend);
-    void component(SceneObject& o, const std::string& type, const json& spec, const Where& w,
+    void objectKeys(SceneObject& o, Json j, const Where& w, bool instance);
+    bool objectKey(SceneObject& o, std::string_view key, Json v, const Where& w, const std::string& slot);
+    void components(SceneObject& o, Json j, const Where& w, PendingList& pend);
+    void component(SceneObject& o, const std::string& type, Json spec, const Where& w,
                    const std::string& typeSlot, const std::string& prefix, PendingList& pend);
-    void children(SceneObject& o, const json& j, const Where& w, PendingList& pend);
-    void overrides(SceneObject& root, const json& ov, const Where& w, PendingList& pend);
-    void value(const TypeDesc& t, void* addr, const json& v, const Where& w, const std::string& slot,
+    void children(SceneObject& o, Json j, const Where& w, PendingList& pend);
+    void overrides(SceneObject& root, Json ov, const Where& w, PendingList& pend);
+    void value(const TypeDesc& t, void* addr, Json v, const Where& w, const std::string& slot,
                PendingList& pend);
     SceneObject* resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error,
                          const Transform* start = nullptr) const;
@@ -164,7 +172,7 @@ private:
     std::unordered_set<std::string> seen_;
     std::vector<std::string> prefabStack_;
     std::map<std::string, std::unique_ptr<PrefabDoc>, std::less<>> prefabs_;
-    json sceneDoc_;
+    Doc sceneDoc_;
     std::string sceneFile_;
     // Objects missing a component that failed to be made, or standing in for a prefab that could not
     // be used: references into them would only repeat the first error.
@@ -194,25 +202,25 @@ bool SceneBuild::scene(std::string_view name) {
         return false;
     }
     if (!io::parseJson(text, sceneFile_, sceneDoc_, r_.errors_)) return false;
-    if (!sceneDoc_.is_object()) {
-        fail(sceneFile_, "", "", expected("an object {\"objects\": [...]}", sceneDoc_));
+    if (!sceneDoc_.root().isObject()) {
+        fail(sceneFile_, "", "", expected("an object {\"objects\": [...]}", sceneDoc_.root()));
         return false;
     }
-    for (auto& [k, v] : sceneDoc_.items())
+    for (auto [k, v] : sceneDoc_.root().members())
         if (k != "objects") fail(sceneFile_, "", k, "unknown key; a scene file holds \"objects\"");
-    auto it = sceneDoc_.find("objects");
-    if (it == sceneDoc_.end()) {
+    Json it = sceneDoc_.root().get("objects");
+    if (!it) {
         fail(sceneFile_, "", "", "missing \"objects\"");
         return false;
     }
-    if (!it->is_array()) {
-        fail(sceneFile_, "", "objects", expected("an array", *it));
+    if (!it.isArray()) {
+        fail(sceneFile_, "", "objects", expected("an array", it));
         return false;
     }
     Counts counts;
     PendingList pend;
-    for (size_t i = 0; i < it->size(); ++i)
-        object((*it)[i], nullptr, sceneFile_, "", indexed("objects", i), counts, pend);
+    for (size_t i = 0; i < it.size(); ++i)
+        object(it[i], nullptr, sceneFile_, "", indexed("objects", i), counts, pend);
     settle(pend, scene_.roots());
     return r_.errors_.empty();
 }
@@ -226,7 +234,7 @@ SceneObject* SceneBuild::prefab(std::string_view name) {
     prefabStack_.emplace_back(name);
     Counts counts;
     PendingList pend;
-    SceneObject* root = object(doc.doc, nullptr, doc.display, "", "", counts, pend);
+    SceneObject* root = object(doc.doc.root(), nullptr, doc.display, "", "", counts, pend);
     if (root) settle(pend, {&root->transform()});
     prefabStack_.pop_back();
     return r_.errors_.empty() ? root : nullptr;
@@ -247,8 +255,8 @@ const SceneBuild::PrefabDoc& SceneBuild::loadPrefab(const std::string& name) {
         doc->error = err == "no such file" ? "no prefab " + inQuotes(name) + " (" + doc->display + " does not exist)"
                                            : doc->display + ": " + err;
     } else if (io::parseJson(text, doc->display, doc->doc, r_.errors_)) {
-        if (doc->doc.is_object()) doc->ok = true;
-        else fail(doc->display, "", "", expected("one object", doc->doc));
+        if (doc->doc.root().isObject()) doc->ok = true;
+        else fail(doc->display, "", "", expected("one object", doc->doc.root()));
     }
     // Parse errors were reported against the prefab file itself; seen_ keeps them single.
     for (auto& e : r_.errors_) seen_.insert(e);
@@ -261,23 +269,23 @@ SceneObject& SceneBuild::create(const std::string& name, Transform* parent) {
     return parent ? e_.createObject(name, parent) : e_.createObjectIn(scene_, name);
 }
 
-SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::string& file,
+SceneObject* SceneBuild::object(Json j, Transform* parent, const std::string& file,
                                 const std::string& parentPath, const std::string& slot, Counts& counts,
                                 PendingList& pend) {
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         fail(file, parentPath, slot, expected("an object", j));
         return nullptr;
     }
     // A prefab instance: find its file first, as the instance is named after the prefab's root.
     const PrefabDoc* doc = nullptr;
     std::string prefabName, prefabError;
-    auto pit = j.find("prefab");
-    const bool instance = pit != j.end();
+    Json pit = j.get("prefab");
+    const bool instance = static_cast<bool>(pit);
     if (instance) {
-        if (!pit->is_string() || pit->get_ref<const std::string&>().empty()) {
-            prefabError = expected("a prefab name", *pit);
+        if (!pit.isString() || pit.str().empty()) {
+            prefabError = expected("a prefab name", pit);
         } else {
-            prefabName = pit->get<std::string>();
+            prefabName = pit.str();
             auto cyc = std::find(prefabStack_.begin(), prefabStack_.end(), prefabName);
             if (cyc != prefabStack_.end()) {
                 prefabError = "prefab cycle: ";
@@ -293,12 +301,12 @@ SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::str
 
     std::string name;
     bool named = false;
-    auto nit = j.find("name");
-    if (nit != j.end() && nit->is_string()) {
-        name = nit->get<std::string>();
+    Json nit = j.get("name");
+    if (nit && nit.isString()) {
+        name = nit.str();
         named = true;
-    } else if (doc && doc->doc.contains("name") && doc->doc["name"].is_string()) {
-        name = doc->doc["name"].get<std::string>();
+    } else if (doc && doc->doc.root().get("name").isString()) {
+        name = doc->doc.root().get("name").str();
         named = true;
     } else if (instance && !prefabName.empty()) {
         name = fs::path(prefabName).filename().string();
@@ -312,7 +320,7 @@ SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::str
         path = join(parentPath, slot);
     }
     Where w{file, path};
-    if (nit != j.end() && !nit->is_string()) fail(w, "name", expected("a string", *nit));
+    if (nit && !nit.isString()) fail(w, "name", expected("a string", nit));
     else if (!named) fail(w, "", "missing \"name\"");
     if (!prefabError.empty()) fail(w, "prefab", prefabError);
 
@@ -322,7 +330,7 @@ SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::str
         prefabStack_.push_back(prefabName);
         Counts inner;
         PendingList innerPend;
-        o = object(doc->doc, parent, doc->display, "", "", inner, innerPend);
+        o = object(doc->doc.root(), parent, doc->display, "", "", inner, innerPend);
         if (o) settle(innerPend, {&o->transform()});
         prefabStack_.pop_back();
         if (o) o->setName(name);
@@ -335,24 +343,24 @@ SceneObject* SceneBuild::object(const json& j, Transform* parent, const std::str
     components(*o, j, w, pend);
     children(*o, j, w, pend);
     if (doc) {
-        auto oit = j.find("overrides");
-        if (oit != j.end()) overrides(*o, *oit, w, pend);
+        Json oit = j.get("overrides");
+        if (oit) overrides(*o, oit, w, pend);
     }
     return o;
 }
 
-bool SceneBuild::objectKey(SceneObject& o, std::string_view key, const json& v, const Where& w,
+bool SceneBuild::objectKey(SceneObject& o, std::string_view key, Json v, const Where& w,
                            const std::string& slot) {
     float f[3] = {0, 0, 0};
     if (key == "name") {
-        if (!v.is_string()) return fail(w, slot, expected("a string", v)), false;
-        o.setName(v.get<std::string>());
+        if (!v.isString()) return fail(w, slot, expected("a string", v)), false;
+        o.setName(v.str());
     } else if (key == "tag") {
-        if (!v.is_string()) return fail(w, slot, expected("a string", v)), false;
-        o.setTag(v.get<std::string>());
+        if (!v.isString()) return fail(w, slot, expected("a string", v)), false;
+        o.setTag(v.str());
     } else if (key == "active") {
-        if (!v.is_boolean()) return fail(w, slot, expected("a boolean", v)), false;
-        o.setActive(v.get<bool>());
+        if (!v.isBool()) return fail(w, slot, expected("a boolean", v)), false;
+        o.setActive(v.boolean());
     } else if (key == "position" || key == "rotation") {
         if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v)), false;
         if (key == "position") o.transform().setLocalPosition({f[0], f[1], f[2]});
@@ -367,8 +375,8 @@ bool SceneBuild::objectKey(SceneObject& o, std::string_view key, const json& v, 
     return true;
 }
 
-void SceneBuild::objectKeys(SceneObject& o, const json& j, const Where& w, bool instance) {
-    for (auto& [k, v] : j.items()) {
+void SceneBuild::objectKeys(SceneObject& o, Json j, const Where& w, bool instance) {
+    for (auto [k, v] : j.members()) {
         if (!kObjectKeys.count(k)) {
             fail(w, k, "unknown key");
             continue;
@@ -380,50 +388,50 @@ void SceneBuild::objectKeys(SceneObject& o, const json& j, const Where& w, bool 
     }
 }
 
-void SceneBuild::components(SceneObject& o, const json& j, const Where& w, PendingList& pend) {
-    auto rit = j.find("rect");
-    auto cit = j.find("components");
-    if (rit != j.end()) {
-        if (!rit->is_object()) {
-            fail(w, "rect", expected("an object {\"pos\", \"size\", \"pivot\"}", *rit));
+void SceneBuild::components(SceneObject& o, Json j, const Where& w, PendingList& pend) {
+    Json rit = j.get("rect");
+    Json cit = j.get("components");
+    if (rit) {
+        if (!rit.isObject()) {
+            fail(w, "rect", expected("an object {\"pos\", \"size\", \"pivot\"}", rit));
         } else {
             bool also = false;
-            if (cit != j.end() && cit->is_array())
-                for (auto& c : *cit)
-                    if (c.is_object() && c.value("type", json()) == "RectTransform") also = true;
+            if (cit && cit.isArray())
+                for (size_t i = 0; i < cit.size(); ++i)
+                    if (cit[i].get("type").str() == "RectTransform") also = true;
             if (also) fail(w, "rect", "given twice: as \"rect\" and as a RectTransform component");
-            else component(o, "RectTransform", *rit, w, "rect", "rect", pend);
+            else component(o, "RectTransform", rit, w, "rect", "rect", pend);
         }
     }
-    if (cit == j.end()) return;
-    if (!cit->is_array()) {
-        fail(w, "components", expected("an array", *cit));
+    if (!cit) return;
+    if (!cit.isArray()) {
+        fail(w, "components", expected("an array", cit));
         return;
     }
-    for (size_t i = 0; i < cit->size(); ++i) {
-        const json& spec = (*cit)[i];
+    for (size_t i = 0; i < cit.size(); ++i) {
+        Json spec = cit[i];
         const std::string slot = indexed("components", i);
-        if (!spec.is_object()) {
+        if (!spec.isObject()) {
             fail(w, slot, expected("an object", spec));
             continue;
         }
-        auto tit = spec.find("type");
-        if (tit == spec.end()) {
+        Json tit = spec.get("type");
+        if (!tit) {
             fail(w, slot, "missing \"type\"");
             incomplete_.insert(&o);
             continue;
         }
-        if (!tit->is_string()) {
-            fail(w, dotted(slot, "type"), expected("a string", *tit));
+        if (!tit.isString()) {
+            fail(w, dotted(slot, "type"), expected("a string", tit));
             incomplete_.insert(&o);
             continue;
         }
-        const std::string& type = tit->get_ref<const std::string&>();
+        const std::string& type = tit.str();
         component(o, type, spec, w, slot, type, pend);
     }
 }
 
-void SceneBuild::component(SceneObject& o, const std::string& type, const json& spec, const Where& w,
+void SceneBuild::component(SceneObject& o, const std::string& type, Json spec, const Where& w,
                            const std::string& typeSlot, const std::string& prefix, PendingList& pend) {
     const ClassInfoBase* cls = r_.registry_.find(type);
     std::string problem;
@@ -438,13 +446,13 @@ void SceneBuild::component(SceneObject& o, const std::string& type, const json& 
     }
     Component& c = o.attach(std::move(made));
     void* self = cls->self(c);
-    for (auto& [k, v] : spec.items()) {
+    for (auto [k, v] : spec.members()) {
         if (k == "type" && prefix != "rect") continue;
         const std::string slot = dotted(prefix, k);
         if (const FieldInfo* f = cls->field(k)) {
             value(*f->type, f->addr(self), v, w, slot, pend);
         } else if (k == "enabled") {
-            if (v.is_boolean()) c.setEnabled(v.get<bool>());
+            if (v.isBool()) c.setEnabled(v.boolean());
             else fail(w, slot, expected("a boolean", v));
         } else {
             fail(w, slot, "unknown field");
@@ -452,28 +460,28 @@ void SceneBuild::component(SceneObject& o, const std::string& type, const json& 
     }
 }
 
-void SceneBuild::children(SceneObject& o, const json& j, const Where& w, PendingList& pend) {
-    auto it = j.find("children");
-    if (it == j.end()) return;
-    if (!it->is_array()) {
-        fail(w, "children", expected("an array", *it));
+void SceneBuild::children(SceneObject& o, Json j, const Where& w, PendingList& pend) {
+    Json it = j.get("children");
+    if (!it) return;
+    if (!it.isArray()) {
+        fail(w, "children", expected("an array", it));
         return;
     }
     // Children a prefab brought count for the index steps of same-named ones added here.
     Counts counts;
     for (Transform* c : o.transform().children()) counts[c->object().name()]++;
-    for (size_t i = 0; i < it->size(); ++i)
-        object((*it)[i], &o.transform(), w.file, w.object, indexed("children", i), counts, pend);
+    for (size_t i = 0; i < it.size(); ++i)
+        object(it[i], &o.transform(), w.file, w.object, indexed("children", i), counts, pend);
 }
 
-void SceneBuild::overrides(SceneObject& root, const json& ov, const Where& w, PendingList& pend) {
-    if (!ov.is_object()) {
+void SceneBuild::overrides(SceneObject& root, Json ov, const Where& w, PendingList& pend) {
+    if (!ov.isObject()) {
         fail(w, "overrides", expected("an object {\"Type.field\": value, ...}", ov));
         return;
     }
     // Each target once: a second write could move a list whose references are still pending.
     std::set<std::pair<const void*, std::string>> done;
-    for (auto& [key, v] : ov.items()) {
+    for (auto [key, v] : ov.members()) {
         const std::string slot = "overrides." + key;
         auto slash = key.rfind('/');
         std::string objPath = slash == std::string::npos ? "" : key.substr(0, slash);
@@ -526,7 +534,7 @@ void SceneBuild::overrides(SceneObject& root, const json& ov, const Where& w, Pe
         const FieldInfo* f = cls.field(field);
         if (!f && field == "enabled") {
             if (!done.insert({comp, field}).second) fail(w, slot, "overrides the same value as another key");
-            else if (v.is_boolean()) comp->setEnabled(v.get<bool>());
+            else if (v.isBool()) comp->setEnabled(v.boolean());
             else fail(w, slot, expected("a boolean", v));
             continue;
         }
@@ -545,36 +553,34 @@ void SceneBuild::overrides(SceneObject& root, const json& ov, const Where& w, Pe
 
 // ---------------------------------------------------------------- values
 
-void SceneBuild::value(const TypeDesc& t, void* addr, const json& v, const Where& w, const std::string& slot,
+void SceneBuild::value(const TypeDesc& t, void* addr, Json v, const Where& w, const std::string& slot,
                        PendingList& pend) {
     switch (t.kind) {
         case Kind::Bool:
-            if (!v.is_boolean()) return fail(w, slot, expected("a boolean", v));
-            *static_cast<bool*>(addr) = v.get<bool>();
+            if (!v.isBool()) return fail(w, slot, expected("a boolean", v));
+            *static_cast<bool*>(addr) = v.boolean();
             return;
         case Kind::Int: {
-            if (!v.is_number()) return fail(w, slot, expected("an integer", v));
-            double d = v.is_number_float() ? v.get<double>() : 0.0;
-            if (v.is_number_float() && d != std::floor(d))
-                return fail(w, slot, "expected an integer, found " + v.dump());
-            bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                           : v.is_number_integer() ? v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX
-                                                   : d >= INT_MIN && d <= INT_MAX;
-            if (!inRange) return fail(w, slot, "integer " + v.dump() + " is out of range");
-            *static_cast<int*>(addr) =
-                v.is_number_float() ? static_cast<int>(d) : static_cast<int>(v.get<std::int64_t>());
+            if (!v.isNumber()) return fail(w, slot, expected("an integer", v));
+            double d = v.isFloat() ? v.number() : 0.0;
+            if (v.isFloat() && d != std::floor(d))
+                return fail(w, slot, "expected an integer, found " + v.text());
+            const bool inRange = v.isFloat() ? d >= INT_MIN && d <= INT_MAX
+                                             : !v.hugeInteger() && v.integer() >= INT_MIN && v.integer() <= INT_MAX;
+            if (!inRange) return fail(w, slot, "integer " + v.text() + " is out of range");
+            *static_cast<int*>(addr) = v.isFloat() ? static_cast<int>(d) : static_cast<int>(v.integer());
             return;
         }
         case Kind::Float: {
-            if (!v.is_number()) return fail(w, slot, expected("a number", v));
-            double d = v.get<double>();
-            if (std::fabs(d) > FLT_MAX) return fail(w, slot, "number " + v.dump() + " is out of range");
+            if (!v.isNumber()) return fail(w, slot, expected("a number", v));
+            double d = v.number();
+            if (std::fabs(d) > FLT_MAX) return fail(w, slot, "number " + v.text() + " is out of range");
             *static_cast<float*>(addr) = static_cast<float>(d);
             return;
         }
         case Kind::String:
-            if (!v.is_string()) return fail(w, slot, expected("a string", v));
-            *static_cast<std::string*>(addr) = v.get<std::string>();
+            if (!v.isString()) return fail(w, slot, expected("a string", v));
+            *static_cast<std::string*>(addr) = v.str();
             return;
         case Kind::Vec2: {
             float f[2];
@@ -591,13 +597,13 @@ void SceneBuild::value(const TypeDesc& t, void* addr, const json& v, const Where
         case Kind::Vec4: {
             float f[4] = {0, 0, 0, 1};
             glm::vec4 c;
-            if (v.is_string() && hexColour(v.get<std::string>(), c)) {
+            if (v.isString() && hexColour(v.str(), c)) {
                 *static_cast<glm::vec4*>(addr) = c;
             } else if (numbers(v, 3, 4, f)) {
                 *static_cast<glm::vec4*>(addr) = {f[0], f[1], f[2], f[3]};
             } else {
                 fail(w, slot,
-                     v.is_string() ? "bad colour " + v.dump() + "; expected \"#RRGGBB\" or \"#RRGGBBAA\""
+                     v.isString() ? "bad colour " + v.text() + "; expected \"#RRGGBB\" or \"#RRGGBBAA\""
                                    : expected("[r, g, b, a] numbers or a \"#RRGGBB\" colour", v));
             }
             return;
@@ -607,54 +613,54 @@ void SceneBuild::value(const TypeDesc& t, void* addr, const json& v, const Where
             std::string names;
             for (auto& [n, x] : values) names += (names.empty() ? "" : ", ") + n;
             const std::string type = shortName(t.name);
-            if (v.is_string()) {
+            if (v.isString()) {
                 for (auto& [n, x] : values)
-                    if (n == v.get_ref<const std::string&>()) return t.enumSet(addr, x);
-                return fail(w, slot, "unknown " + type + " " + v.dump() + " (one of: " + names + ")");
+                    if (n == v.str()) return t.enumSet(addr, x);
+                return fail(w, slot, "unknown " + type + " " + v.text() + " (one of: " + names + ")");
             }
-            if (v.is_number_integer()) {
+            if (v.isInteger()) {
                 for (auto& [n, x] : values)
-                    if (v.get<std::int64_t>() == x) return t.enumSet(addr, x);
-                return fail(w, slot, v.dump() + " is not a value of " + type + " (one of: " + names + ")");
+                    if (!v.hugeInteger() && v.integer() == x) return t.enumSet(addr, x);
+                return fail(w, slot, v.text() + " is not a value of " + type + " (one of: " + names + ")");
             }
             return fail(w, slot, expected("a name of " + type + " (" + names + ")", v));
         }
         case Kind::ObjectRef:
         case Kind::ComponentRef:
-            if (v.is_null()) {
+            if (v.isNull()) {
                 t.refAssign(addr, nullptr);
                 return;
             }
-            if (!v.is_string()) return fail(w, slot, expected("a path or null", v));
-            pend.push_back({&t, addr, v.get<std::string>(), nullptr, nullptr, &w.file, w.object, slot});
+            if (!v.isString()) return fail(w, slot, expected("a path or null", v));
+            pend.push_back({&t, addr, v.str(), nullptr, Json(), &w.file, w.object, slot});
             return;
         case Kind::Asset: {
-            if (v.is_null()) return;
-            if (!v.is_string()) return fail(w, slot, expected("an id or null", v));
+            if (v.isNull()) return;
+            if (!v.isString()) return fail(w, slot, expected("an id or null", v));
             if (!t.assetSet) return fail(w, slot, shortName(t.name) + " cannot be read from scene data");
             std::string err;
-            if (!t.assetSet(addr, v.get_ref<const std::string&>(), err))
-                fail(w, slot, err.empty() ? "unknown " + shortName(t.name) + " " + v.dump() : err);
+            if (!t.assetSet(addr, v.str(), err))
+                fail(w, slot, err.empty() ? "unknown " + shortName(t.name) + " " + v.text() : err);
             return;
         }
         case Kind::Event: {
-            if (!v.is_array()) return fail(w, slot, expected("a list of bindings", v));
+            if (!v.isArray()) return fail(w, slot, expected("a list of bindings", v));
             auto& ev = *static_cast<SceneEvent*>(addr);
             ev.bindings.assign(v.size(), EventBinding{});
             for (size_t i = 0; i < v.size(); ++i)
-                pend.push_back({nullptr, nullptr, {}, &ev.bindings[i], &v[i], &w.file, w.object, indexed(slot, i)});
+                pend.push_back({nullptr, nullptr, {}, &ev.bindings[i], v[i], &w.file, w.object, indexed(slot, i)});
             return;
         }
         case Kind::List: {
-            if (!v.is_array()) return fail(w, slot, expected("an array", v));
+            if (!v.isArray()) return fail(w, slot, expected("an array", v));
             t.listResize(addr, v.size());
             for (size_t i = 0; i < v.size(); ++i) value(*t.elem, t.listAt(addr, i), v[i], w, indexed(slot, i), pend);
             return;
         }
         case Kind::Struct: {
             const ClassInfoBase& cls = *t.cls();
-            if (!v.is_object()) return fail(w, slot, expected("an object", v));
-            for (auto& [k, x] : v.items()) {
+            if (!v.isObject()) return fail(w, slot, expected("an object", v));
+            for (auto [k, x] : v.members()) {
                 if (const FieldInfo* f = cls.field(k)) value(*f->type, f->addr(addr), x, w, dotted(slot, k), pend);
                 else fail(w, dotted(slot, k), "unknown field");
             }
@@ -736,64 +742,64 @@ void SceneBuild::settle(PendingList& pend, const std::vector<Transform*>& roots)
 }
 
 void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& scope) {
-    const json& s = *p.spec;
+    Json s = p.spec;
     Where w{*p.file, p.object};
     const std::string& slot = p.slot;
-    if (!s.is_object()) return fail(w, slot, expected("an object {\"target\", \"method\", ...}", s));
+    if (!s.isObject()) return fail(w, slot, expected("an object {\"target\", \"method\", ...}", s));
     bool ok = true;
-    for (auto& [k, v] : s.items())
+    for (auto [k, v] : s.members())
         if (k != "target" && k != "component" && k != "method" && k != "arg" && k != "dynamic") {
             fail(w, dotted(slot, k), "unknown key");
             ok = false;
         }
-    auto tit = s.find("target"), cit = s.find("component"), mit = s.find("method"), ait = s.find("arg"),
-         dit = s.find("dynamic");
+    Json tit = s.get("target"), cit = s.get("component"), mit = s.get("method"), ait = s.get("arg"),
+         dit = s.get("dynamic");
     SceneObject* target = nullptr;
-    if (tit == s.end()) {
+    if (!tit) {
         fail(w, slot, "missing \"target\"");
         ok = false;
-    } else if (!tit->is_string()) {
-        fail(w, dotted(slot, "target"), expected("a path", *tit));
+    } else if (!tit.isString()) {
+        fail(w, dotted(slot, "target"), expected("a path", tit));
         ok = false;
     } else {
         std::string err;
-        target = resolve(scope, tit->get_ref<const std::string&>(), err);
+        target = resolve(scope, tit.str(), err);
         if (!target) {
             if (!err.empty()) fail(w, dotted(slot, "target"), err);
             ok = false;
         }
     }
-    if (mit == s.end()) {
+    if (!mit) {
         fail(w, slot, "missing \"method\"");
         ok = false;
-    } else if (!mit->is_string()) {
-        fail(w, dotted(slot, "method"), expected("a string", *mit));
+    } else if (!mit.isString()) {
+        fail(w, dotted(slot, "method"), expected("a string", mit));
         ok = false;
     }
     std::string component;
-    if (cit != s.end()) {
-        if (!cit->is_string()) {
-            fail(w, dotted(slot, "component"), expected("a component type", *cit));
+    if (cit) {
+        if (!cit.isString()) {
+            fail(w, dotted(slot, "component"), expected("a component type", cit));
             ok = false;
-        } else if (!r_.registry_.find(cit->get_ref<const std::string&>())) {
-            fail(w, dotted(slot, "component"), "unknown component type " + cit->dump());
+        } else if (!r_.registry_.find(cit.str())) {
+            fail(w, dotted(slot, "component"), "unknown component type " + cit.text());
             ok = false;
         } else {
-            component = cit->get<std::string>();
+            component = cit.str();
         }
     }
     bool dynamic = false;
-    if (dit != s.end()) {
-        if (!dit->is_boolean()) {
-            fail(w, dotted(slot, "dynamic"), expected("a boolean", *dit));
+    if (dit) {
+        if (!dit.isBool()) {
+            fail(w, dotted(slot, "dynamic"), expected("a boolean", dit));
             ok = false;
         } else {
-            dynamic = dit->get<bool>();
+            dynamic = dit.boolean();
         }
     }
     if (!ok) return;
-    const std::string& method = mit->get_ref<const std::string&>();
-    const std::string& targetPath = tit->get_ref<const std::string&>();
+    const std::string& method = mit.str();
+    const std::string& targetPath = tit.str();
     const MethodInfo* m = nullptr;
     if (!component.empty()) {
         Component* c = target->getComponent(component);
@@ -818,7 +824,7 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
     b.component = component;
     b.method = method;
     b.dynamic = dynamic;
-    const bool hasArg = ait != s.end();
+    const bool hasArg = static_cast<bool>(ait);
     if (dynamic) {
         if (m->param == ParamKind::None)
             return fail(w, dotted(slot, "dynamic"), "method " + inQuotes(method) + " takes no argument to receive");
@@ -826,7 +832,7 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
         return;
     }
     if (!hasArg) return;
-    const json& a = *ait;
+    Json a = ait;
     const std::string aslot = dotted(slot, "arg");
     switch (m->param) {
         case ParamKind::None:
@@ -841,23 +847,23 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
             return;
         }
         case ParamKind::Float:
-            if (!a.is_number()) return fail(w, aslot, expected("a number", a));
-            b.arg = a.get<float>();
+            if (!a.isNumber()) return fail(w, aslot, expected("a number", a));
+            b.arg = static_cast<float>(a.number());
             return;
         case ParamKind::Bool:
-            if (!a.is_boolean()) return fail(w, aslot, expected("a boolean", a));
-            b.arg = a.get<bool>();
+            if (!a.isBool()) return fail(w, aslot, expected("a boolean", a));
+            b.arg = a.boolean();
             return;
         case ParamKind::String:
-            if (!a.is_string()) return fail(w, aslot, expected("a string", a));
-            b.arg = a.get<std::string>();
+            if (!a.isString()) return fail(w, aslot, expected("a string", a));
+            b.arg = a.str();
             return;
         case ParamKind::Object:
         case ParamKind::Component: {
-            if (a.is_null()) return;
-            if (!a.is_string()) return fail(w, aslot, expected("a path or null", a));
+            if (a.isNull()) return;
+            if (!a.isString()) return fail(w, aslot, expected("a path or null", a));
             std::string err;
-            SceneObject* o = resolve(scope, a.get_ref<const std::string&>(), err);
+            SceneObject* o = resolve(scope, a.str(), err);
             if (!o) {
                 if (!err.empty()) fail(w, aslot, err);
                 return;
@@ -872,7 +878,7 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
                     b.arg = Ref<Object>(c.get());
                     return;
                 }
-            if (!incomplete_.count(o)) fail(w, aslot, a.dump() + " has no " + type + " component");
+            if (!incomplete_.count(o)) fail(w, aslot, a.text() + " has no " + type + " component");
             return;
         }
     }
