@@ -1,11 +1,11 @@
 // Reading and building a scene file of 1,000 objects (target: 10 ms or less).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
@@ -16,7 +16,7 @@ namespace {
 class BenchItem : public tl::Component {
     TL_COMPONENT(BenchItem);
 
-public:
+  public:
     int index = 0;
     float speed = 0;
     std::string label;
@@ -47,8 +47,8 @@ std::string sceneText() {
             s += std::string(i ? "," : "") + R"({"name": "Item", "tag": "Respawn", "position": [1.5, 2, 0],
                  "scale": [1, 1, 1], "components": [{"type": "BenchItem", "index": )" +
                  std::to_string(i) + R"(, "speed": 2.5, "label": "item", "home": [1, 2, 3],
-                 "times": [0.5, 1, 1.5, 2], "partner": "Canvas/Panel[)" + std::to_string((p + 1) % 9) +
-                 "]/Item[" + std::to_string(i) + R"(]",
+                 "times": [0.5, 1, 1.5, 2], "partner": "Canvas/Panel[)" +
+                 std::to_string((p + 1) % 9) + "]/Item[" + std::to_string(i) + R"(]",
                  "onDone": [{"target": "Canvas", "component": "BenchItem", "method": "done"}]}]})";
         }
         s += "]}";
@@ -59,7 +59,8 @@ std::string sceneText() {
 
 void BM_ReadAndBuildScene1000(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("tl-bench-io-" + std::to_string(::getpid())) / "assets";
+    const fs::path root =
+        fs::temp_directory_path() / ("tl-bench-io-" + std::to_string(::getpid())) / "assets";
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "Big.json") << sceneText();
     tl::Registry registry;

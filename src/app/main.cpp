@@ -7,6 +7,7 @@
 #include "app/Registration.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
+#include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
@@ -39,9 +40,17 @@ int main(int argc, char** argv) {
     }
     app::registerAllTypes(tl::Registry::global());
     const fs::path assets = findAssets(opt, argv[0]);
+    if (opt.check) {
+        // Every scene and prefab, every error on a line of its own; non-zero when any.
+        const auto errors = tl::checkAll(assets);
+        for (const auto& e : errors) std::printf("%s\n", e.c_str());
+        std::printf("teddylane --check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+        return errors.empty() ? 0 : 1;
+    }
 
     tl::Engine engine;
     if (opt.seed) engine.random().seed(*opt.seed);
+    tl::installSceneReader(engine, assets);
     // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
     tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
 

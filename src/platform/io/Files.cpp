@@ -1,10 +1,9 @@
 #include "platform/io/Files.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/io/SceneReader.h"
 
@@ -63,9 +62,12 @@ fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative
 
 namespace io {
 
-std::string displayName(std::string_view relative) { return "assets/" + std::string(relative); }
+std::string displayName(std::string_view relative) {
+    return "assets/" + std::string(relative);
+}
 
-fs::path assetFile(const fs::path& assetsRoot, std::string_view folder, std::string_view name, std::string& error) {
+fs::path assetFile(const fs::path& assetsRoot, std::string_view folder, std::string_view name,
+                   std::string& error) {
     error.clear();
     if (!lexicallyRelative(std::string(name), error)) return {};
     return confinedAssetPath(assetsRoot, std::string(folder) + "/" + std::string(name) + ".json", error);
@@ -102,8 +104,12 @@ bool readFile(const fs::path& file, std::string& text, std::string& error) {
 
 // ---------------------------------------------------------------- Json
 
-Json::Type Json::type() const { return doc_ ? doc_->nodes_[index_].type : Type::Missing; }
-bool Json::boolean() const { return isBool() && doc_->nodes_[index_].b; }
+Json::Type Json::type() const {
+    return doc_ ? doc_->nodes_[index_].type : Type::Missing;
+}
+bool Json::boolean() const {
+    return isBool() && doc_->nodes_[index_].b;
+}
 
 double Json::number() const {
     const auto& n = doc_ ? doc_->nodes_[index_] : Doc::Node();
@@ -121,7 +127,8 @@ double Json::number() const {
 
 std::int64_t Json::integer() const {
     if (type() == Type::Int) return doc_->nodes_[index_].i;
-    if (type() == Type::Uint) return hugeInteger() ? INT64_MAX : static_cast<std::int64_t>(doc_->nodes_[index_].u);
+    if (type() == Type::Uint)
+        return hugeInteger() ? INT64_MAX : static_cast<std::int64_t>(doc_->nodes_[index_].u);
     return 0;
 }
 
@@ -134,7 +141,9 @@ const std::string& Json::str() const {
     return isString() ? doc_->strings_[doc_->nodes_[index_].first] : none;
 }
 
-size_t Json::size() const { return isArray() || isObject() ? doc_->nodes_[index_].count : 0; }
+size_t Json::size() const {
+    return isArray() || isObject() ? doc_->nodes_[index_].count : 0;
+}
 
 Json Json::operator[](size_t i) const {
     if (i >= size()) return {};
@@ -173,8 +182,10 @@ std::string Json::text() const {
             std::string out = "\"";
             for (char c : str()) {
                 if (c == '"' || c == '\\') out += '\\';
-                if (static_cast<unsigned char>(c) < 0x20) out += '?';
-                else out += c;
+                if (static_cast<unsigned char>(c) < 0x20)
+                    out += '?';
+                else
+                    out += c;
             }
             return out + "\"";
         }
@@ -213,7 +224,8 @@ namespace {
 void lineColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
     // The library reports the count of bytes read, the failing one included.
     size_t at = byte == 0 ? 0 : std::min(byte - 1, text.size());
-    line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    line = 1 + static_cast<size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     size_t lastNl = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
     column = lastNl == std::string::npos ? at + 1 : at - lastNl;
 }
@@ -233,7 +245,7 @@ std::string parseMessage(const std::string& what) {
 // Fills a Doc from the library's SAX events. A container's children are gathered on a stack
 // while it is open and moved, side by side, to the node array when it closes.
 class DocBuilder {
-public:
+  public:
     using json = nlohmann::json;
     explicit DocBuilder(Doc& d) : d_(d) {
         d_.nodes_.clear();
@@ -298,7 +310,7 @@ public:
         d_.nodes_.push_back(pending_.front());
     }
 
-private:
+  private:
     std::uint32_t intern(std::string s) {
         d_.strings_.push_back(std::move(s));
         return static_cast<std::uint32_t>(d_.strings_.size() - 1);
@@ -321,7 +333,8 @@ private:
         Doc::Node& container = pending_[from - 1];
         container.first = static_cast<std::uint32_t>(d_.nodes_.size());
         container.count = static_cast<std::uint32_t>(pending_.size() - from);
-        d_.nodes_.insert(d_.nodes_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end());
+        d_.nodes_.insert(d_.nodes_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(from),
+                         pending_.end());
         pending_.resize(from);
         return true;
     }
@@ -332,7 +345,8 @@ private:
     std::uint32_t key_ = 0;
 };
 
-bool parseJson(const std::string& text, const std::string& display, Doc& out, std::vector<std::string>& errors) {
+bool parseJson(const std::string& text, const std::string& display, Doc& out,
+               std::vector<std::string>& errors) {
     DocBuilder sax(out);
     try {
         nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &sax);
@@ -340,8 +354,8 @@ bool parseJson(const std::string& text, const std::string& display, Doc& out, st
     } catch (const nlohmann::json::parse_error& e) {
         size_t line = 0, column = 0;
         lineColumn(text, e.byte, line, column);
-        errors.push_back(display + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                         parseMessage(e.what()));
+        errors.push_back(display + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": " + parseMessage(e.what()));
         out = Doc();
         return false;
     } catch (const std::exception& e) {

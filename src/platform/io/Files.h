@@ -31,7 +31,7 @@ class Doc;
 
 /// A value of a Doc (or "missing", from a failed look-up). Cheap to copy; valid while its Doc lives.
 class Json {
-public:
+  public:
     enum class Type : std::uint8_t { Missing, Null, Bool, Int, Uint, Float, String, Array, Object };
     Json() = default;
 
@@ -70,7 +70,7 @@ public:
     class Members;
     Members members() const;
 
-private:
+  private:
     friend class Doc;
     Json(const Doc* d, std::uint32_t i) : doc_(d), index_(i) {}
     const Doc* doc_ = nullptr;
@@ -78,7 +78,7 @@ private:
 };
 
 class Json::Members {
-public:
+  public:
     struct It {
         const Json* j;
         size_t i;
@@ -93,18 +93,20 @@ public:
     It begin() const { return {&j_, 0}; }
     It end() const { return {&j_, j_.isObject() ? j_.size() : 0}; }
 
-private:
+  private:
     Json j_;  // a copy: the handle a range-for is given may be a temporary
 };
-inline Json::Members Json::members() const { return Members(*this); }
+inline Json::Members Json::members() const {
+    return Members(*this);
+}
 
 /// A parsed JSON document.
 class Doc {
-public:
+  public:
     /// The top-level value (missing before a successful parse).
     Json root() const { return nodes_.empty() ? Json() : Json(this, root_); }
 
-private:
+  private:
     friend class Json;
     friend class DocBuilder;
     struct Node {
@@ -127,7 +129,8 @@ private:
 
 /// Parses JSON text into `out`. False after appending "DISPLAY: line L, column C: MESSAGE" for
 /// malformed text; a key twice in one object is an error too ("DISPLAY: duplicate key \"k\"").
-bool parseJson(const std::string& text, const std::string& display, Doc& out, std::vector<std::string>& errors);
+bool parseJson(const std::string& text, const std::string& display, Doc& out,
+               std::vector<std::string>& errors);
 
 /// "a string", "a number", "an array"...: the kind of a value, for messages.
 std::string kindOf(const Json& v);

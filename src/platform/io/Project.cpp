@@ -21,7 +21,7 @@ const char* const kBuildFile = "build.json";
 
 // Templates by resource path, per engine: the reader's folder, the hidden holder and the cache.
 class ResourceStore : public System {
-public:
+  public:
     std::unique_ptr<SceneReader> reader;
     std::unordered_map<std::string, Ref<SceneObject>> templates;
     std::unordered_set<std::string> bad;  // files whose errors were logged already
@@ -57,7 +57,8 @@ std::vector<std::string> filesUnder(const fs::path& root, const std::string& fol
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot, std::vector<std::string>& errors) {
+std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot,
+                                                      std::vector<std::string>& errors) {
     const std::string display = io::displayName(kBuildFile);
     std::string text, err;
     if (!io::readFile(assetsRoot / kBuildFile, text, err)) {
@@ -84,7 +85,8 @@ std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot
         Json v = it[i];
         const std::string slot = display + ": scenes[" + std::to_string(i) + "]: ";
         if (!v.isString() || v.str().empty()) {
-            errors.push_back(slot + "expected a scene name, found " + (v.isString() ? "\"\"" : io::kindOf(v)));
+            errors.push_back(slot + "expected a scene name, found " +
+                             (v.isString() ? "\"\"" : io::kindOf(v)));
             continue;
         }
         const std::string name = v.str();
@@ -128,7 +130,8 @@ SceneObject* loadResource(Engine& engine, std::string_view path) {
         return nullptr;
     }
     const std::string key(path);
-    if (auto it = store->templates.find(key); it != store->templates.end() && it->second) return it->second.get();
+    if (auto it = store->templates.find(key); it != store->templates.end() && it->second)
+        return it->second.get();
     if (store->bad.count(key)) return nullptr;
 
     const std::string rel = "prefabs/" + key + ".json";
@@ -160,7 +163,9 @@ SceneObject* loadResource(Engine& engine, std::string_view path) {
     return root;
 }
 
-std::vector<std::string> checkAll(const fs::path& assetsRoot) { return checkAll(assetsRoot, Registry::global()); }
+std::vector<std::string> checkAll(const fs::path& assetsRoot) {
+    return checkAll(assetsRoot, Registry::global());
+}
 
 std::vector<std::string> checkAll(const fs::path& assetsRoot, const Registry& registry) {
     std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #pragma once
 // Resources: object templates stored by path under assets/prefabs, for game code.
-//   loadResource(engine, "Singleton/AudioManager")   the template of assets/prefabs/Singleton/AudioManager.json
+//   loadResource(engine, "Singleton/AudioManager")   the template of
+//   assets/prefabs/Singleton/AudioManager.json
 // A template is built once per engine and kept, inactive, in the persistent holder, so it never
 // runs and survives scene loads; copy it into a scene with Engine::instantiate.
 #include <string_view>

@@ -33,9 +33,13 @@ std::string join(const std::string& parent, const std::string& step) {
     return parent.empty() ? step : parent + "/" + step;
 }
 
-std::string indexed(const std::string& slot, size_t i) { return slot + "[" + std::to_string(i) + "]"; }
+std::string indexed(const std::string& slot, size_t i) {
+    return slot + "[" + std::to_string(i) + "]";
+}
 
-std::string dotted(const std::string& slot, const std::string& key) { return slot.empty() ? key : slot + "." + key; }
+std::string dotted(const std::string& slot, const std::string& key) {
+    return slot.empty() ? key : slot + "." + key;
+}
 
 // "ns::Image" -> "Image": C++ type names as scene files write them.
 std::string shortName(std::string_view n) {
@@ -103,16 +107,18 @@ bool parseStep(std::string_view step, std::string_view& name, size_t& index) {
 }
 
 // Object keys of scene and prefab files.
-const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                                        "rect", "components", "children", "prefab", "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",    "active",   "position",
+                                                        "rotation", "scale",  "rect",     "components",
+                                                        "children", "prefab", "overrides"};
 // Object properties an override may set.
-const std::set<std::string, std::less<>> kOverridableKeys = {"name", "tag", "active", "position", "rotation", "scale"};
+const std::set<std::string, std::less<>> kOverridableKeys = {"name",     "tag",      "active",
+                                                             "position", "rotation", "scale"};
 
 }  // namespace
 
 // One build: a scene file or a prefab file with everything it uses, errors collected.
 class SceneBuild {
-public:
+  public:
     SceneBuild(SceneReader& reader, Engine& engine, Scene& scene) : r_(reader), e_(engine), scene_(scene) {
         r_.errors_.clear();
     }
@@ -120,7 +126,7 @@ public:
     bool scene(std::string_view name);
     SceneObject* prefab(std::string_view name);
 
-private:
+  private:
     using Counts = std::unordered_map<std::string, size_t>;
     // A reference or event binding read before its target exists; settled when the tree is whole.
     struct Pending {
@@ -128,7 +134,7 @@ private:
         void* addr = nullptr;
         std::string path;
         EventBinding* binding = nullptr;  // or an event binding
-        Json spec;
+        Json entry;
         const std::string* file = nullptr;
         std::string object;
         std::string slot;
@@ -145,8 +151,11 @@ private:
         const std::string& object;
     };
 
-    void fail(const std::string& file, std::string_view object, std::string_view slot, std::string_view message);
-    void fail(const Where& w, std::string_view slot, std::string_view message) { fail(w.file, w.object, slot, message); }
+    void fail(const std::string& file, std::string_view object, std::string_view slot,
+              std::string_view message);
+    void fail(const Where& w, std::string_view slot, std::string_view message) {
+        fail(w.file, w.object, slot, message);
+    }
 
     const PrefabDoc& loadPrefab(const std::string& name);
     SceneObject* object(Json j, Transform* parent, const std::string& file, const std::string& parentPath,
@@ -155,7 +164,7 @@ private:
     void objectKeys(SceneObject& o, Json j, const Where& w, bool instance);
     bool objectKey(SceneObject& o, std::string_view key, Json v, const Where& w, const std::string& slot);
     void components(SceneObject& o, Json j, const Where& w, PendingList& pend);
-    void component(SceneObject& o, const std::string& type, Json spec, const Where& w,
+    void component(SceneObject& o, const std::string& type, Json entry, const Where& w,
                    const std::string& typeSlot, const std::string& prefix, PendingList& pend);
     void children(SceneObject& o, Json j, const Where& w, PendingList& pend);
     void overrides(SceneObject& root, Json ov, const Where& w, PendingList& pend);
@@ -252,11 +261,14 @@ const SceneBuild::PrefabDoc& SceneBuild::loadPrefab(const std::string& name) {
     if (!err.empty()) {
         doc->error = err;
     } else if (!io::readFile(file, text, err)) {
-        doc->error = err == "no such file" ? "no prefab " + inQuotes(name) + " (" + doc->display + " does not exist)"
-                                           : doc->display + ": " + err;
+        doc->error = err == "no such file"
+                         ? "no prefab " + inQuotes(name) + " (" + doc->display + " does not exist)"
+                         : doc->display + ": " + err;
     } else if (io::parseJson(text, doc->display, doc->doc, r_.errors_)) {
-        if (doc->doc.root().isObject()) doc->ok = true;
-        else fail(doc->display, "", "", expected("one object", doc->doc.root()));
+        if (doc->doc.root().isObject())
+            doc->ok = true;
+        else
+            fail(doc->display, "", "", expected("one object", doc->doc.root()));
     }
     // Parse errors were reported against the prefab file itself; seen_ keeps them single.
     for (auto& e : r_.errors_) seen_.insert(e);
@@ -293,8 +305,10 @@ SceneObject* SceneBuild::object(Json j, Transform* parent, const std::string& fi
                 prefabError += prefabName;
             } else {
                 const PrefabDoc& d = loadPrefab(prefabName);
-                if (d.ok) doc = &d;
-                else prefabError = d.error;
+                if (d.ok)
+                    doc = &d;
+                else
+                    prefabError = d.error;
             }
         }
     }
@@ -320,8 +334,10 @@ SceneObject* SceneBuild::object(Json j, Transform* parent, const std::string& fi
         path = join(parentPath, slot);
     }
     Where w{file, path};
-    if (nit && !nit.isString()) fail(w, "name", expected("a string", nit));
-    else if (!named) fail(w, "", "missing \"name\"");
+    if (nit && !nit.isString())
+        fail(w, "name", expected("a string", nit));
+    else if (!named)
+        fail(w, "", "missing \"name\"");
     if (!prefabError.empty()) fail(w, "prefab", prefabError);
 
     SceneObject* o = nullptr;
@@ -363,8 +379,10 @@ bool SceneBuild::objectKey(SceneObject& o, std::string_view key, Json v, const W
         o.setActive(v.boolean());
     } else if (key == "position" || key == "rotation") {
         if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v)), false;
-        if (key == "position") o.transform().setLocalPosition({f[0], f[1], f[2]});
-        else o.transform().setLocalEulerAngles({f[0], f[1], f[2]});
+        if (key == "position")
+            o.transform().setLocalPosition({f[0], f[1], f[2]});
+        else
+            o.transform().setLocalEulerAngles({f[0], f[1], f[2]});
     } else if (key == "scale") {
         f[2] = 1.0f;
         if (!numbers(v, 2, 3, f)) return fail(w, slot, expected("[x, y, z] or [x, y] numbers", v)), false;
@@ -399,8 +417,10 @@ void SceneBuild::components(SceneObject& o, Json j, const Where& w, PendingList&
             if (cit && cit.isArray())
                 for (size_t i = 0; i < cit.size(); ++i)
                     if (cit[i].get("type").str() == "RectTransform") also = true;
-            if (also) fail(w, "rect", "given twice: as \"rect\" and as a RectTransform component");
-            else component(o, "RectTransform", rit, w, "rect", "rect", pend);
+            if (also)
+                fail(w, "rect", "given twice: as \"rect\" and as a RectTransform component");
+            else
+                component(o, "RectTransform", rit, w, "rect", "rect", pend);
         }
     }
     if (!cit) return;
@@ -409,13 +429,13 @@ void SceneBuild::components(SceneObject& o, Json j, const Where& w, PendingList&
         return;
     }
     for (size_t i = 0; i < cit.size(); ++i) {
-        Json spec = cit[i];
+        Json entry = cit[i];
         const std::string slot = indexed("components", i);
-        if (!spec.isObject()) {
-            fail(w, slot, expected("an object", spec));
+        if (!entry.isObject()) {
+            fail(w, slot, expected("an object", entry));
             continue;
         }
-        Json tit = spec.get("type");
+        Json tit = entry.get("type");
         if (!tit) {
             fail(w, slot, "missing \"type\"");
             incomplete_.insert(&o);
@@ -427,18 +447,21 @@ void SceneBuild::components(SceneObject& o, Json j, const Where& w, PendingList&
             continue;
         }
         const std::string& type = tit.str();
-        component(o, type, spec, w, slot, type, pend);
+        component(o, type, entry, w, slot, type, pend);
     }
 }
 
-void SceneBuild::component(SceneObject& o, const std::string& type, Json spec, const Where& w,
+void SceneBuild::component(SceneObject& o, const std::string& type, Json entry, const Where& w,
                            const std::string& typeSlot, const std::string& prefix, PendingList& pend) {
     const ClassInfoBase* cls = r_.registry_.find(type);
     std::string problem;
-    if (!cls) problem = "unknown component type " + inQuotes(type);
-    else if (!cls->isComponent()) problem = inQuotes(type) + " is not a component type";
+    if (!cls)
+        problem = "unknown component type " + inQuotes(type);
+    else if (!cls->isComponent())
+        problem = inQuotes(type) + " is not a component type";
     std::unique_ptr<Component> made = problem.empty() ? cls->create() : nullptr;
-    if (problem.empty() && !made) problem = "component type " + inQuotes(type) + " cannot be created (abstract)";
+    if (problem.empty() && !made)
+        problem = "component type " + inQuotes(type) + " cannot be created (abstract)";
     if (!problem.empty()) {
         fail(w, typeSlot, problem);
         incomplete_.insert(&o);
@@ -446,14 +469,16 @@ void SceneBuild::component(SceneObject& o, const std::string& type, Json spec, c
     }
     Component& c = o.attach(std::move(made));
     void* self = cls->self(c);
-    for (auto [k, v] : spec.members()) {
+    for (auto [k, v] : entry.members()) {
         if (k == "type" && prefix != "rect") continue;
         const std::string slot = dotted(prefix, k);
         if (const FieldInfo* f = cls->field(k)) {
             value(*f->type, f->addr(self), v, w, slot, pend);
         } else if (k == "enabled") {
-            if (v.isBool()) c.setEnabled(v.boolean());
-            else fail(w, slot, expected("a boolean", v));
+            if (v.isBool())
+                c.setEnabled(v.boolean());
+            else
+                fail(w, slot, expected("a boolean", v));
         } else {
             fail(w, slot, "unknown field");
         }
@@ -527,15 +552,19 @@ void SceneBuild::overrides(SceneObject& root, Json ov, const Where& w, PendingLi
             }
         const std::string where = objPath.empty() ? "the prefab's root" : inQuotes(objPath);
         if (!comp) {
-            if (!incomplete_.count(target)) fail(w, slot, where + " has no " + std::string(typeStep) + " component");
+            if (!incomplete_.count(target))
+                fail(w, slot, where + " has no " + std::string(typeStep) + " component");
             continue;
         }
         const ClassInfoBase& cls = comp->classInfo();
         const FieldInfo* f = cls.field(field);
         if (!f && field == "enabled") {
-            if (!done.insert({comp, field}).second) fail(w, slot, "overrides the same value as another key");
-            else if (v.isBool()) comp->setEnabled(v.boolean());
-            else fail(w, slot, expected("a boolean", v));
+            if (!done.insert({comp, field}).second)
+                fail(w, slot, "overrides the same value as another key");
+            else if (v.isBool())
+                comp->setEnabled(v.boolean());
+            else
+                fail(w, slot, expected("a boolean", v));
             continue;
         }
         if (!f) {
@@ -565,8 +594,9 @@ void SceneBuild::value(const TypeDesc& t, void* addr, Json v, const Where& w, co
             double d = v.isFloat() ? v.number() : 0.0;
             if (v.isFloat() && d != std::floor(d))
                 return fail(w, slot, "expected an integer, found " + v.text());
-            const bool inRange = v.isFloat() ? d >= INT_MIN && d <= INT_MAX
-                                             : !v.hugeInteger() && v.integer() >= INT_MIN && v.integer() <= INT_MAX;
+            const bool inRange = v.isFloat()
+                                     ? d >= INT_MIN && d <= INT_MAX
+                                     : !v.hugeInteger() && v.integer() >= INT_MIN && v.integer() <= INT_MAX;
             if (!inRange) return fail(w, slot, "integer " + v.text() + " is out of range");
             *static_cast<int*>(addr) = v.isFloat() ? static_cast<int>(d) : static_cast<int>(v.integer());
             return;
@@ -604,7 +634,7 @@ void SceneBuild::value(const TypeDesc& t, void* addr, Json v, const Where& w, co
             } else {
                 fail(w, slot,
                      v.isString() ? "bad colour " + v.text() + "; expected \"#RRGGBB\" or \"#RRGGBBAA\""
-                                   : expected("[r, g, b, a] numbers or a \"#RRGGBB\" colour", v));
+                                  : expected("[r, g, b, a] numbers or a \"#RRGGBB\" colour", v));
             }
             return;
         }
@@ -648,21 +678,25 @@ void SceneBuild::value(const TypeDesc& t, void* addr, Json v, const Where& w, co
             auto& ev = *static_cast<SceneEvent*>(addr);
             ev.bindings.assign(v.size(), EventBinding{});
             for (size_t i = 0; i < v.size(); ++i)
-                pend.push_back({nullptr, nullptr, {}, &ev.bindings[i], v[i], &w.file, w.object, indexed(slot, i)});
+                pend.push_back(
+                    {nullptr, nullptr, {}, &ev.bindings[i], v[i], &w.file, w.object, indexed(slot, i)});
             return;
         }
         case Kind::List: {
             if (!v.isArray()) return fail(w, slot, expected("an array", v));
             t.listResize(addr, v.size());
-            for (size_t i = 0; i < v.size(); ++i) value(*t.elem, t.listAt(addr, i), v[i], w, indexed(slot, i), pend);
+            for (size_t i = 0; i < v.size(); ++i)
+                value(*t.elem, t.listAt(addr, i), v[i], w, indexed(slot, i), pend);
             return;
         }
         case Kind::Struct: {
             const ClassInfoBase& cls = *t.cls();
             if (!v.isObject()) return fail(w, slot, expected("an object", v));
             for (auto [k, x] : v.members()) {
-                if (const FieldInfo* f = cls.field(k)) value(*f->type, f->addr(addr), x, w, dotted(slot, k), pend);
-                else fail(w, dotted(slot, k), "unknown field");
+                if (const FieldInfo* f = cls.field(k))
+                    value(*f->type, f->addr(addr), x, w, dotted(slot, k), pend);
+                else
+                    fail(w, dotted(slot, k), "unknown field");
             }
             return;
         }
@@ -673,8 +707,8 @@ void SceneBuild::value(const TypeDesc& t, void* addr, Json v, const Where& w, co
 
 // Finds the object at a reference path: the first step among `roots`, or among the children of
 // `start` when given. Null with a reason (empty when an earlier error already covers it).
-SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::string_view path, std::string& error,
-                                 const Transform* start) const {
+SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::string_view path,
+                                 std::string& error, const Transform* start) const {
     if (path.empty()) {
         error = "empty path";
         return nullptr;
@@ -704,14 +738,16 @@ SceneObject* SceneBuild::resolve(const std::vector<Transform*>& roots, std::stri
         }
         if (!found) {
             // Inside a stand-in for a prefab that failed, the first error says it all.
-            if (cur && incomplete_.count(&cur->object())) error.clear();
+            if (cur && incomplete_.count(&cur->object()))
+                error.clear();
             else if (seen > 0)
                 error = "no object at " + inQuotes(path) + ": " +
                         (cur ? inQuotes(cur->object().name()) + " has " : std::string("there are ")) +
-                        std::to_string(seen) + (cur ? " children" : " root objects") + " named " + inQuotes(name);
-            else if (cur)
-                error = "no object at " + inQuotes(path) + ": " + inQuotes(cur->object().name()) + " has no child " +
+                        std::to_string(seen) + (cur ? " children" : " root objects") + " named " +
                         inQuotes(name);
+            else if (cur)
+                error = "no object at " + inQuotes(path) + ": " + inQuotes(cur->object().name()) +
+                        " has no child " + inQuotes(name);
             else
                 error = "no object at " + inQuotes(path) + ": no root object " + inQuotes(name);
             return nullptr;
@@ -736,13 +772,14 @@ void SceneBuild::settle(PendingList& pend, const std::vector<Transform*>& roots)
             continue;
         }
         if (!p.type->refAssign(p.addr, o) && !incomplete_.count(o))
-            fail(*p.file, p.object, p.slot, inQuotes(p.path) + " has no " + classNameOf(*p.type) + " component");
+            fail(*p.file, p.object, p.slot,
+                 inQuotes(p.path) + " has no " + classNameOf(*p.type) + " component");
     }
     pend.clear();
 }
 
 void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& scope) {
-    Json s = p.spec;
+    Json s = p.entry;
     Where w{*p.file, p.object};
     const std::string& slot = p.slot;
     if (!s.isObject()) return fail(w, slot, expected("an object {\"target\", \"method\", ...}", s));
@@ -805,7 +842,8 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
         Component* c = target->getComponent(component);
         if (!c) {
             if (!incomplete_.count(target))
-                fail(w, dotted(slot, "component"), inQuotes(targetPath) + " has no " + component + " component");
+                fail(w, dotted(slot, "component"),
+                     inQuotes(targetPath) + " has no " + component + " component");
             return;
         }
         m = c->classInfo().method(method);
@@ -815,7 +853,8 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
             if ((m = c->classInfo().method(method))) break;
         if (!m) {
             if (!incomplete_.count(target))
-                fail(w, dotted(slot, "method"), "no component of " + inQuotes(targetPath) + " has a method " + inQuotes(method));
+                fail(w, dotted(slot, "method"),
+                     "no component of " + inQuotes(targetPath) + " has a method " + inQuotes(method));
             return;
         }
     }
@@ -827,8 +866,10 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
     const bool hasArg = static_cast<bool>(ait);
     if (dynamic) {
         if (m->param == ParamKind::None)
-            return fail(w, dotted(slot, "dynamic"), "method " + inQuotes(method) + " takes no argument to receive");
-        if (hasArg) return fail(w, dotted(slot, "arg"), "a dynamic binding takes its argument from the event");
+            return fail(w, dotted(slot, "dynamic"),
+                        "method " + inQuotes(method) + " takes no argument to receive");
+        if (hasArg)
+            return fail(w, dotted(slot, "arg"), "a dynamic binding takes its argument from the event");
         return;
     }
     if (!hasArg) return;

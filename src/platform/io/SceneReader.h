@@ -50,7 +50,7 @@ std::optional<std::vector<std::string>> readBuildList(const std::filesystem::pat
 /// (the SceneManager does so for scene loads). Components are made while the engine is in
 /// build mode, so nothing awakes before the whole file is in place.
 class SceneReader {
-public:
+  public:
     /// A reader of the files under `assetsRoot`, making component types found in `registry`.
     explicit SceneReader(std::filesystem::path assetsRoot, const Registry& registry);
     /// Same, with the process-wide registry.
@@ -71,7 +71,7 @@ public:
     /// The registry the reader makes components from.
     const Registry& registry() const { return registry_; }
 
-private:
+  private:
     friend class SceneBuild;
     std::filesystem::path root_;
     const Registry& registry_;

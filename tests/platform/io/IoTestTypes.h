@@ -1,10 +1,10 @@
 #pragma once
 // Component and value types for the scene reader tests, and a scratch assets folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@ struct Sprite {
 struct Step {
     TL_STRUCT(Step);
 
-public:
+  public:
     std::string name;
     float time = 0;
     tl::Ref<tl::SceneObject> at;
@@ -38,7 +38,7 @@ class Mover;
 class Receiver : public tl::Component {
     TL_COMPONENT(Receiver);
 
-public:
+  public:
     int pings = 0;
     int lastInt = -1;
     float lastFloat = -1;
@@ -59,7 +59,7 @@ public:
 class Mover : public tl::Component {
     TL_COMPONENT(Mover);
 
-public:
+  public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -84,24 +84,28 @@ public:
     }
 };
 
-inline void Receiver::takeMover(Mover* m) { lastMover = m; }
+inline void Receiver::takeMover(Mover* m) {
+    lastMover = m;
+}
 
 /// The UI rectangle, as the "rect" shorthand fills it.
 class RectTransform : public tl::Component {
     TL_COMPONENT(RectTransform);
 
-public:
+  public:
     glm::vec2 pos{0}, size{100}, pivot{0.5f};
 };
 inline void RectTransform::describe(tl::ClassInfo<RectTransform>& c) {
-    c.field("pos", &RectTransform::pos).field("size", &RectTransform::size).field("pivot", &RectTransform::pivot);
+    c.field("pos", &RectTransform::pos)
+        .field("size", &RectTransform::size)
+        .field("pivot", &RectTransform::pivot);
 }
 
 /// Cannot be made from scene data.
 class Abstract : public tl::Component {
     TL_COMPONENT(Abstract);
 
-public:
+  public:
     virtual void must() = 0;
 };
 inline void Abstract::describe(tl::ClassInfo<Abstract>&) {}
@@ -179,7 +183,7 @@ inline const tl::Registry& registry() {
 
 /// A fresh assets folder under the test's temporary directory, removed afterwards.
 class AssetsDir {
-public:
+  public:
     explicit AssetsDir(const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name() + suffix;
@@ -207,7 +211,7 @@ public:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-private:
+  private:
     std::filesystem::path base_;
 };
 

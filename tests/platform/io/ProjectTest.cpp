@@ -36,11 +36,17 @@ TEST(BuildList, BadFilesGetOneErrorEach) {
     };
     const Case cases[] = {
         {nullptr, false, {}, {F + "no such file"}},
-        {"{\"scenes\": [", false, {}, {F + "line 1, column 13: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"}},
+        {"{\"scenes\": [",
+         false,
+         {},
+         {F + "line 1, column 13: syntax error while parsing value - unexpected end of input; expected '[', "
+              "'{', or a literal"}},
         {"[\"Home\"]", false, {}, {F + "expected an object {\"scenes\": [...]}, found an array"}},
         {"{}", false, {}, {F + "scenes: missing"}},
         {R"({"scenes": "Home"})", false, {}, {F + "scenes: expected an array, found a string"}},
-        {R"({"scenes": ["Home", 3, "", "Home", "../x", "/abs"], "first": "Home"})", true, {"Home"},
+        {R"({"scenes": ["Home", 3, "", "Home", "../x", "/abs"], "first": "Home"})",
+         true,
+         {"Home"},
          {F + "first: unknown key", F + "scenes[1]: expected a scene name, found a number",
           F + "scenes[2]: expected a scene name, found \"\"", F + "scenes[3]: \"Home\" is listed twice",
           F + "scenes[4]: path \"../x\" has a \"..\" step",
@@ -71,7 +77,8 @@ struct Installed : ::testing::Test {
         dir.put("build.json", R"({"scenes": ["Home", "Broken", "Gone"]})");
         dir.put("prefabs/Bin.json", R"({"name": "Bin", "components": [{"type": "Mover", "target": "Bin/Lid"}],
                                         "children": [{"name": "Lid"}]})");
-        dir.put("scenes/Home.json", R"({"objects": [{"name": "Game", "components": [{"type": "Mover", "target": "Game"}]}]})");
+        dir.put("scenes/Home.json",
+                R"({"objects": [{"name": "Game", "components": [{"type": "Mover", "target": "Game"}]}]})");
         // Good for most of its length; one bad reference at the very end.
         dir.put("scenes/Broken.json", R"({"objects": [
             {"name": "Hall", "components": [{"type": "Mover", "target": "Hall/Door"}],
@@ -100,11 +107,13 @@ TEST_F(Installed, ABadSceneLeavesTheCurrentOneAndNothingBehind) {
     logs.clear();
 
     EXPECT_FALSE(engine.scenes().loadNow("Broken"));
-    EXPECT_EQ(logs.lines(),
-              (std::vector<std::string>{
-                  "assets/scenes/Broken.json: Late: Mover.target: no object at \"Hall/Window\": \"Hall\" has no child "
-                  "\"Window\"",
-                  "error: SceneManager.loadScene: scene \"Broken\" was not loaded; the current scene stays"}));
+    EXPECT_EQ(
+        logs.lines(),
+        (std::vector<std::string>{
+            "assets/scenes/Broken.json: Late: Mover.target: no object at \"Hall/Window\": \"Hall\" has no "
+            "child "
+            "\"Window\"",
+            "error: SceneManager.loadScene: scene \"Broken\" was not loaded; the current scene stays"}));
     EXPECT_EQ(engine.scenes().activeSceneName(), "Home");
     EXPECT_EQ(engine.scenes().sceneCount(), 1);
     EXPECT_EQ(engine.objectCount(), objects);
@@ -178,8 +187,9 @@ TEST_F(Installed, MissingBadAndEscapingResources) {
 
     EXPECT_EQ(loadResource(engine, "Singleton/Bad"), nullptr);
     EXPECT_EQ(loadResource(engine, "Singleton/Bad"), nullptr);
-    EXPECT_EQ(logs.lines(), std::vector<std::string>{
-                                "assets/prefabs/Singleton/Bad.json: Bad: components[0]: unknown component type \"Nope\""});
+    EXPECT_EQ(logs.lines(),
+              std::vector<std::string>{
+                  "assets/prefabs/Singleton/Bad.json: Bad: components[0]: unknown component type \"Nope\""});
     logs.clear();
     EXPECT_EQ(loadResource(engine, "../scenes/Home"), nullptr);
     EXPECT_EQ(loadResource(engine, "Link"), nullptr);
@@ -197,8 +207,9 @@ TEST(Resources, NeedAnInstalledReader) {
     Engine engine;
     LogCapture logs;
     EXPECT_EQ(loadResource(engine, "Singleton/Any"), nullptr);
-    EXPECT_EQ(logs.lines(), std::vector<std::string>{
-                                "error: Resources.load: no assets folder is set; call installSceneReader first"});
+    EXPECT_EQ(logs.lines(),
+              std::vector<std::string>{
+                  "error: Resources.load: no assets folder is set; call installSceneReader first"});
 }
 
 // ---------------------------------------------------------------- checkAll
@@ -247,7 +258,8 @@ TEST(Shipped, TheSampleSceneLoads) {
     ASSERT_FALSE(engine.scenes().buildList().empty());
     ASSERT_TRUE(engine.scenes().loadNow("Sample"));
     EXPECT_TRUE(engine.find("Canvas/Title"));
-    EXPECT_EQ(engine.findIncludingInactive("Canvas/Panel/Button[1]")->transform().localPosition(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(engine.findIncludingInactive("Canvas/Panel/Button[1]")->transform().localPosition(),
+              glm::vec3(2, 0, 0));
     EXPECT_EQ(engine.find("Canvas/Panel"), nullptr);
 }
 

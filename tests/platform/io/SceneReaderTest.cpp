@@ -1,9 +1,8 @@
-#include "platform/io/SceneReader.h"
-
 #include <gtest/gtest.h>
 
 #include "IoTestTypes.h"
 #include "platform/core/Core.h"
+#include "platform/io/SceneReader.h"
 
 using namespace tl;
 using iotest::Mover;
@@ -32,9 +31,9 @@ struct Reader : ::testing::Test {
 
 struct BadCase {
     const char* label;
-    const char* scene;                                         // scenes/Bad.json
-    std::vector<std::pair<std::string, std::string>> files;   // more files (prefabs)
-    std::vector<std::string> errors;                           // exactly these, in this order
+    const char* scene;                                       // scenes/Bad.json
+    std::vector<std::pair<std::string, std::string>> files;  // more files (prefabs)
+    std::vector<std::string> errors;                         // exactly these, in this order
 };
 
 const std::string F = "assets/scenes/Bad.json: ";
@@ -43,34 +42,60 @@ const std::string F = "assets/scenes/Bad.json: ";
 #define GAME R"({"name": "Game", "components": [{"type": "Receiver"}, {"type": "Mover"}]})"
 
 const BadCase kBad[] = {
-    {"malformed JSON gives line and column", "{\"objects\": [\n  {\"name\": \"a\",}\n]}", {},
-     {F + "line 2, column 16: syntax error while parsing object key - unexpected '}'; expected string literal"}},
-    {"empty file", "", {}, {F + "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"}},
-    {"duplicate key", R"({"objects": [{"name": "a", "active": true, "active": false}]})", {},
+    {"malformed JSON gives line and column",
+     "{\"objects\": [\n  {\"name\": \"a\",}\n]}",
+     {},
+     {F +
+      "line 2, column 16: syntax error while parsing object key - unexpected '}'; expected string literal"}},
+    {"empty file",
+     "",
+     {},
+     {F + "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', "
+          "or a literal"}},
+    {"duplicate key",
+     R"({"objects": [{"name": "a", "active": true, "active": false}]})",
+     {},
      {F + "duplicate key \"active\""}},
     {"top level not an object", "[]", {}, {F + "expected an object {\"objects\": [...]}, found an array"}},
-    {"no objects", R"({"objs": []})", {}, {F + "objs: unknown key; a scene file holds \"objects\"", F + "missing \"objects\""}},
+    {"no objects",
+     R"({"objs": []})",
+     {},
+     {F + "objs: unknown key; a scene file holds \"objects\"", F + "missing \"objects\""}},
     {"objects not an array", R"({"objects": {}})", {}, {F + "objects: expected an array, found an object"}},
-    {"object not an object", R"({"objects": [3]})", {}, {F + "objects[0]: expected an object, found a number"}},
-    {"missing and wrong names", R"({"objects": [{"tag": "x"}, {"name": 7}, {"name": "ok", "children": [{}]}]})", {},
+    {"object not an object",
+     R"({"objects": [3]})",
+     {},
+     {F + "objects[0]: expected an object, found a number"}},
+    {"missing and wrong names",
+     R"({"objects": [{"tag": "x"}, {"name": 7}, {"name": "ok", "children": [{}]}]})",
+     {},
      {F + "objects[0]: missing \"name\"", F + "objects[1]: name: expected a string, found a number",
       F + "ok/children[0]: missing \"name\""}},
-    {"object keys", R"({"objects": [{"name": "a", "colour": 1, "active": "yes", "position": [1], "scale": ["1", 2],
-                         "rotation": [0, 0, 0, 0], "tag": null, "children": {}, "components": 3}]})", {},
+    {"object keys",
+     R"({"objects": [{"name": "a", "colour": 1, "active": "yes", "position": [1], "scale": ["1", 2],
+                         "rotation": [0, 0, 0, 0], "tag": null, "children": {}, "components": 3}]})",
+     {},
      {F + "a: colour: unknown key", F + "a: active: expected a boolean, found a string",
       F + "a: position: expected [x, y, z] or [x, y] numbers, found an array",
       F + "a: scale: expected [x, y, z] or [x, y] numbers, found an array",
-      F + "a: rotation: expected [x, y, z] or [x, y] numbers, found an array", F + "a: tag: expected a string, found null",
-      F + "a: components: expected an array, found a number", F + "a: children: expected an array, found an object"}},
-    {"component types", R"({"objects": [{"name": "a", "components": [{"type": "Mvoer"}, {"type": "Step"},
-                         {"type": "Abstract"}, {"speed": 1}, {"type": 5}, "Mover"]}]})", {},
-     {F + "a: components[0]: unknown component type \"Mvoer\"", F + "a: components[1]: \"Step\" is not a component type",
+      F + "a: rotation: expected [x, y, z] or [x, y] numbers, found an array",
+      F + "a: tag: expected a string, found null", F + "a: components: expected an array, found a number",
+      F + "a: children: expected an array, found an object"}},
+    {"component types",
+     R"({"objects": [{"name": "a", "components": [{"type": "Mvoer"}, {"type": "Step"},
+                         {"type": "Abstract"}, {"speed": 1}, {"type": 5}, "Mover"]}]})",
+     {},
+     {F + "a: components[0]: unknown component type \"Mvoer\"",
+      F + "a: components[1]: \"Step\" is not a component type",
       F + "a: components[2]: component type \"Abstract\" cannot be created (abstract)",
-      F + "a: components[3]: missing \"type\"", F + "a: components[4].type: expected a string, found a number",
+      F + "a: components[3]: missing \"type\"",
+      F + "a: components[4].type: expected a string, found a number",
       F + "a: components[5]: expected an object, found a string"}},
-    {"field kinds", R"({"objects": [{"name": "girl", "components": [{"type": "Mover", "sped": 1, "flag": 1,
+    {"field kinds",
+     R"({"objects": [{"name": "girl", "components": [{"type": "Mover", "sped": 1, "flag": 1,
                          "count": 2.5, "speed": "fast", "label": 3, "offset": [1, 2, 3], "dir": "up",
-                         "tint": "#12345", "AnimSec": [2, 2, "x", 3], "enabled": "no"}]}]})", {},
+                         "tint": "#12345", "AnimSec": [2, 2, "x", 3], "enabled": "no"}]}]})",
+     {},
      {F + "girl: Mover.sped: unknown field", F + "girl: Mover.flag: expected a boolean, found a number",
       F + "girl: Mover.count: expected an integer, found 2.5",
       F + "girl: Mover.speed: expected a number, found a string",
@@ -80,18 +105,25 @@ const BadCase kBad[] = {
       F + "girl: Mover.tint: bad colour \"#12345\"; expected \"#RRGGBB\" or \"#RRGGBBAA\"",
       F + "girl: Mover.AnimSec[2]: expected a number, found a string",
       F + "girl: Mover.enabled: expected a boolean, found a string"}},
-    {"numbers out of range", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "count": 3000000000,
-                         "speed": 1e300, "tint": [1, 0]}]}]})", {},
-     {F + "a: Mover.count: integer 3000000000 is out of range", F + "a: Mover.speed: number 1e300 is out of range",
+    {"numbers out of range",
+     R"({"objects": [{"name": "a", "components": [{"type": "Mover", "count": 3000000000,
+                         "speed": 1e300, "tint": [1, 0]}]}]})",
+     {},
+     {F + "a: Mover.count: integer 3000000000 is out of range",
+      F + "a: Mover.speed: number 1e300 is out of range",
       F + "a: Mover.tint: expected [r, g, b, a] numbers or a \"#RRGGBB\" colour, found an array"}},
-    {"enums", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "mode": "Fats"}, {"type": "Mover", "mode": 3},
-                         {"type": "Mover", "mode": true}]}]})", {},
+    {"enums",
+     R"({"objects": [{"name": "a", "components": [{"type": "Mover", "mode": "Fats"}, {"type": "Mover", "mode": 3},
+                         {"type": "Mover", "mode": true}]}]})",
+     {},
      {F + "a: Mover.mode: unknown Mode \"Fats\" (one of: Slow, Fast, Wild)",
       F + "a: Mover.mode: 3 is not a value of Mode (one of: Slow, Fast, Wild)",
       F + "a: Mover.mode: expected a name of Mode (Slow, Fast, Wild), found a boolean"}},
-    {"references", R"({"objects": [)" GAME R"(, {"name": "Bins", "children": [{"name": "Dustbin"}, {"name": "Dustbin"}]},
+    {"references",
+     R"({"objects": [)" GAME R"(, {"name": "Bins", "children": [{"name": "Dustbin"}, {"name": "Dustbin"}]},
                          {"name": "a", "components": [{"type": "Mover", "target": "Bins/Dustbin[2]", "receiver": "Bins/Dustbin[1]",
-                          "items": ["Game", "Bin", "Bins/Lid", "Bins//Dustbin", "Bins/Dustbin[x]", 4]}]}]})", {},
+                          "items": ["Game", "Bin", "Bins/Lid", "Bins//Dustbin", "Bins/Dustbin[x]", 4]}]}]})",
+     {},
      {F + "a: Mover.items[5]: expected a path or null, found a number",
       F + "a: Mover.target: no object at \"Bins/Dustbin[2]\": \"Bins\" has 2 children named \"Dustbin\"",
       F + "a: Mover.receiver: \"Bins/Dustbin[1]\" has no Receiver component",
@@ -99,13 +131,18 @@ const BadCase kBad[] = {
       F + "a: Mover.items[2]: no object at \"Bins/Lid\": \"Bins\" has no child \"Lid\"",
       F + "a: Mover.items[3]: bad step \"\" in path \"Bins//Dustbin\"",
       F + "a: Mover.items[4]: bad step \"Dustbin[x]\" in path \"Bins/Dustbin[x]\""}},
-    {"assets and structs", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "sprite": "cta",
-                         "steps": [{"name": "s", "tim": 1}, {"time": "1"}, 4, {"at": "Nowhere"}]}, {"type": "Mover", "sprite": 1}]}]})", {},
+    {"assets and structs",
+     R"({"objects": [{"name": "a", "components": [{"type": "Mover", "sprite": "cta",
+                         "steps": [{"name": "s", "tim": 1}, {"time": "1"}, 4, {"at": "Nowhere"}]}, {"type": "Mover", "sprite": 1}]}]})",
+     {},
      {F + "a: Mover.sprite: unknown sprite \"cta\"", F + "a: Mover.steps[0].tim: unknown field",
       F + "a: Mover.steps[1].time: expected a number, found a string",
-      F + "a: Mover.steps[2]: expected an object, found a number", F + "a: Mover.sprite: expected an id or null, found a number",
+      F + "a: Mover.steps[2]: expected an object, found a number",
+      F + "a: Mover.sprite: expected an id or null, found a number",
       F + "a: Mover.steps[3].at: no object at \"Nowhere\": no root object \"Nowhere\""}},
-    {"events", R"({"objects": [)" GAME R"(, {"name": "Plain"}, {"name": "a", "components": [{"type": "Mover", "onDone": [
+    {"events",
+     R"({"objects": [)" GAME
+     R"(, {"name": "Plain"}, {"name": "a", "components": [{"type": "Mover", "onDone": [
                          {"method": "ping"},
                          {"target": "Game", "component": "Receiver", "method": "pong"},
                          {"target": "Game", "component": "Reciever", "method": "ping"},
@@ -119,7 +156,8 @@ const BadCase kBad[] = {
                          {"target": "Game", "method": "takeObject", "arg": "Nowhere"},
                          {"target": "Gmae", "method": "ping", "when": "now"},
                          {"target": "Game"},
-                         "ping"]}]}]})", {},
+                         "ping"]}]}]})",
+     {},
      {F + "a: Mover.onDone[0]: missing \"target\"",
       F + "a: Mover.onDone[1].method: Receiver has no method \"pong\"",
       F + "a: Mover.onDone[2].component: unknown component type \"Reciever\"",
@@ -135,34 +173,50 @@ const BadCase kBad[] = {
       F + "a: Mover.onDone[11].target: no object at \"Gmae\": no root object \"Gmae\"",
       F + "a: Mover.onDone[12]: missing \"method\"",
       F + "a: Mover.onDone[13]: expected an object {\"target\", \"method\", ...}, found a string"}},
-    {"event not a list", R"({"objects": [{"name": "a", "components": [{"type": "Mover", "onDone": {}}]}]})", {},
+    {"event not a list",
+     R"({"objects": [{"name": "a", "components": [{"type": "Mover", "onDone": {}}]}]})",
+     {},
      {F + "a: Mover.onDone: expected a list of bindings, found an object"}},
-    {"rect", R"({"objects": [{"name": "a", "rect": [1, 2]}, {"name": "b", "rect": {"pos": [1], "type": "x"}},
-                         {"name": "c", "rect": {}, "components": [{"type": "RectTransform"}]}]})", {},
+    {"rect",
+     R"({"objects": [{"name": "a", "rect": [1, 2]}, {"name": "b", "rect": {"pos": [1], "type": "x"}},
+                         {"name": "c", "rect": {}, "components": [{"type": "RectTransform"}]}]})",
+     {},
      {F + "a: rect: expected an object {\"pos\", \"size\", \"pivot\"}, found an array",
       F + "b: rect.pos: expected [x, y] numbers, found an array", F + "b: rect.type: unknown field",
       F + "c: rect: given twice: as \"rect\" and as a RectTransform component"}},
-    {"missing prefab", R"({"objects": [{"prefab": "Dustbn"}, {"name": "x", "prefab": 3}, {"name": "y", "prefab": ""}]})", {},
+    {"missing prefab",
+     R"({"objects": [{"prefab": "Dustbn"}, {"name": "x", "prefab": 3}, {"name": "y", "prefab": ""}]})",
+     {},
      {F + "Dustbn: prefab: no prefab \"Dustbn\" (assets/prefabs/Dustbn.json does not exist)",
-      F + "x: prefab: expected a prefab name, found a number", F + "y: prefab: expected a prefab name, found a string"}},
-    {"prefab paths stay inside the assets", R"({"objects": [{"name": "a", "prefab": "../scenes/Bad"},
-                         {"name": "b", "prefab": "/etc/passwd"}, {"name": "c", "prefab": "sub/../../x"}]})", {},
+      F + "x: prefab: expected a prefab name, found a number",
+      F + "y: prefab: expected a prefab name, found a string"}},
+    {"prefab paths stay inside the assets",
+     R"({"objects": [{"name": "a", "prefab": "../scenes/Bad"},
+                         {"name": "b", "prefab": "/etc/passwd"}, {"name": "c", "prefab": "sub/../../x"}]})",
+     {},
      {F + "a: prefab: path \"../scenes/Bad\" has a \"..\" step",
       F + "b: prefab: path \"/etc/passwd\" is absolute; paths are relative to the assets folder",
       F + "c: prefab: path \"sub/../../x\" has a \"..\" step"}},
-    {"prefab cycle", R"({"objects": [{"name": "a", "prefab": "A"}]})",
+    {"prefab cycle",
+     R"({"objects": [{"name": "a", "prefab": "A"}]})",
      {{"prefabs/A.json", R"({"name": "A", "children": [{"prefab": "B"}]})"},
       {"prefabs/B.json", R"({"name": "B", "children": [{"prefab": "A"}]})"}},
      {"assets/prefabs/B.json: B/A: prefab: prefab cycle: A -> B -> A"}},
-    {"errors inside a prefab name the prefab file, once", R"({"objects": [{"prefab": "P"}, {"prefab": "P"}, {"prefab": "Q"}]})",
-     {{"prefabs/P.json", R"({"name": "P", "components": [{"type": "Mover", "count": "many", "target": "P/Nope"}]})"},
+    {"errors inside a prefab name the prefab file, once",
+     R"({"objects": [{"prefab": "P"}, {"prefab": "P"}, {"prefab": "Q"}]})",
+     {{"prefabs/P.json",
+       R"({"name": "P", "components": [{"type": "Mover", "count": "many", "target": "P/Nope"}]})"},
       {"prefabs/Q.json", R"({"name": "Q",)"}},
      {"assets/prefabs/P.json: P: Mover.count: expected an integer, found a string",
       "assets/prefabs/P.json: P: Mover.target: no object at \"P/Nope\": \"P\" has no child \"Nope\"",
-      "assets/prefabs/Q.json: line 1, column 14: syntax error while parsing object key - unexpected end of input; expected string literal"}},
-    {"a prefab file holds one object", R"({"objects": [{"prefab": "Two"}]})", {{"prefabs/Two.json", "[{}, {}]"}},
+      "assets/prefabs/Q.json: line 1, column 14: syntax error while parsing object key - unexpected end of "
+      "input; expected string literal"}},
+    {"a prefab file holds one object",
+     R"({"objects": [{"prefab": "Two"}]})",
+     {{"prefabs/Two.json", "[{}, {}]"}},
      {"assets/prefabs/Two.json: expected one object, found an array"}},
-    {"overrides", R"({"objects": [{"name": "a", "overrides": {}},
+    {"overrides",
+     R"({"objects": [{"name": "a", "overrides": {}},
                          {"name": "b", "prefab": "P", "overrides": {"Mover.cont": 1, "Lid/Mover.count": 1, "Mover.count": "x",
                           "colour": 1, "Receiver.pings": 1,
                           "Mover[1].count": 1, "Mover[x].count": 1, "Mover.target": "Nowhere", "Kid/active": 1}},
@@ -174,7 +228,8 @@ const BadCase kBad[] = {
       F + "b: overrides.Mover.cont: unknown field of Mover",
       F + "b: overrides.Lid/Mover.count: no object at \"Lid\": \"b\" has no child \"Lid\"",
       F + "b: overrides.Mover.count: expected an integer, found a string",
-      F + "b: overrides.colour: unknown override; use \"[path/]Type.field\" or one of name, tag, active, position, "
+      F + "b: overrides.colour: unknown override; use \"[path/]Type.field\" or one of name, tag, active, "
+          "position, "
           "rotation, scale",
       F + "b: overrides.Receiver.pings: the prefab's root has no Receiver component",
       F + "b: overrides.Mover[1].count: the prefab's root has no Mover[1] component",
@@ -207,7 +262,9 @@ namespace {
 
 const std::string kFixtures = std::string(TL_SOURCE_DIR) + "/tests/fixtures/io/assets";
 
-Component* comp(SceneObject* o, std::string_view type) { return o ? o->getComponent(type) : nullptr; }
+Component* comp(SceneObject* o, std::string_view type) {
+    return o ? o->getComponent(type) : nullptr;
+}
 
 TEST(ReaderGood, BuildsEveryKindOfValueReferenceEventAndPrefab) {
     Engine engine;
@@ -342,16 +399,20 @@ TEST(ReaderGood, ASymlinkOutOfTheAssetsIsRefused) {
     dir.put("prefabs/Inside.json", R"({"name": "Inside"})");
     std::filesystem::create_symlink(dir.outside() / "secret.json", dir.root() / "prefabs" / "Evil.json");
     std::filesystem::create_symlink(dir.outside() / "elsewhere", dir.root() / "prefabs" / "far");
-    std::filesystem::create_symlink(dir.root() / "prefabs" / "Inside.json", dir.root() / "prefabs" / "Alias.json");
-    dir.put("scenes/S.json", R"({"objects": [{"prefab": "Evil"}, {"prefab": "far/Far"}, {"prefab": "Alias"}]})");
+    std::filesystem::create_symlink(dir.root() / "prefabs" / "Inside.json",
+                                    dir.root() / "prefabs" / "Alias.json");
+    dir.put("scenes/S.json",
+            R"({"objects": [{"prefab": "Evil"}, {"prefab": "far/Far"}, {"prefab": "Alias"}]})");
     Engine engine;
     SceneReader reader(dir.root(), iotest::registry());
     Scene& s = engine.addScene("S", -1);
     EXPECT_FALSE(reader.buildScene(engine, s, "S"));
-    EXPECT_EQ(reader.errors(),
-              (std::vector<std::string>{
-                  "assets/scenes/S.json: Evil: prefab: path \"prefabs/Evil.json\" leads outside the assets folder",
-                  "assets/scenes/S.json: Far: prefab: path \"prefabs/far/Far.json\" leads outside the assets folder"}));
+    EXPECT_EQ(
+        reader.errors(),
+        (std::vector<std::string>{
+            "assets/scenes/S.json: Evil: prefab: path \"prefabs/Evil.json\" leads outside the assets folder",
+            "assets/scenes/S.json: Far: prefab: path \"prefabs/far/Far.json\" leads outside the assets "
+            "folder"}));
     // A link that stays inside is fine.
     ASSERT_EQ(s.roots().size(), 3u);
     EXPECT_EQ(s.roots()[2]->object().name(), "Inside");
