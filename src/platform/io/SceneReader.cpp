@@ -186,6 +186,8 @@ class SceneBuild {
     // Objects missing a component that failed to be made, or standing in for a prefab that could not
     // be used: references into them would only repeat the first error.
     std::unordered_set<const SceneObject*> incomplete_;
+    int depth_ = 0;
+    static constexpr int kMaxDepth = 200;
 };
 
 void SceneBuild::fail(const std::string& file, std::string_view object, std::string_view slot,
@@ -288,6 +290,16 @@ SceneObject* SceneBuild::object(Json j, Transform* parent, const std::string& fi
         fail(file, parentPath, slot, expected("an object", j));
         return nullptr;
     }
+    // Nesting is data: bound it, so a runaway file cannot exhaust the stack.
+    if (depth_ >= kMaxDepth) {
+        fail(file, parentPath, slot, "objects nested deeper than " + std::to_string(kMaxDepth));
+        return nullptr;
+    }
+    struct Deeper {
+        int& d;
+        explicit Deeper(int& x) : d(++x) {}
+        ~Deeper() { --d; }
+    } deeper(depth_);
     // A prefab instance: find its file first, as the instance is named after the prefab's root.
     const PrefabDoc* doc = nullptr;
     std::string prefabName, prefabError;

@@ -240,6 +240,20 @@ const BadCase kBad[] = {
       F + "b: overrides.Mover.target: no object at \"Nowhere\": no root object \"Nowhere\""}},
 };
 
+TEST_F(Reader, RunawayNestingIsAnErrorNotACrash) {
+    std::string deep = R"({"name": "n")";
+    std::string close;
+    for (int i = 0; i < 5000; ++i) {
+        deep += R"(, "children": [{"name": "n")";
+        close += "}]";
+    }
+    dir.put("scenes/Deep.json", R"({"objects": [)" + deep + close + "}]}");
+    EXPECT_EQ(build("Deep"), nullptr);
+    ASSERT_EQ(reader.errors().size(), 1u);
+    EXPECT_NE(reader.errors()[0].find(": children[0]: objects nested deeper than 200"), std::string::npos);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
 TEST_F(Reader, EachBadSceneGetsExactlyItsErrors) {
     for (const BadCase& c : kBad) {
         SCOPED_TRACE(c.label);
