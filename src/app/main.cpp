@@ -6,7 +6,11 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "platform/backend/Backend.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/SpriteTable.h"
+#include "platform/audio/SoundTable.h"
 #include "platform/core/Core.h"
+#include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
@@ -15,15 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The assets folder: --assets, else ./assets, else next to the program (build/<preset>/ -> ../../assets).
-fs::path findAssets(const app::Options& o, const char* argv0) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
-    if (fs::exists("assets/build.json")) return fs::absolute("assets");
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0);
-    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::exists(p / "assets" / "build.json")) return p / "assets";
+/// The assets folder: --assets, else found from the working directory or the program's location.
+fs::path findAssets(const app::Options& o) {
+    if (!o.assetsDir.empty()) return fs::absolute(o.assetsDir);
+    if (auto found = tl::AssetPaths::locate()) return *found;
     return fs::absolute("assets");
 }
 
@@ -38,10 +37,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::registerAllTypes(tl::Registry::global());
-    const fs::path assets = findAssets(opt, argv[0]);
+    const fs::path assets = findAssets(opt);
+    if (opt.check) {
+        // Every scene and prefab, every error on a line of its own; non-zero when any.
+        const auto errors = tl::checkAll(assets);
+        for (const auto& e : errors) std::printf("%s\n", e.c_str());
+        std::printf("teddylane --check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+        return errors.empty() ? 0 : 1;
+    }
 
     tl::Engine engine;
     if (opt.seed) engine.random().seed(*opt.seed);
+    engine.system<tl::AssetPaths>().setRoot(assets);
+    // Tables log their own errors (one line each); bad entries are left out and the game goes on.
+    for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
+    for (auto& e : engine.system<tl::SoundTable>().load()) tl::log(e);
+    tl::installSceneReader(engine, assets);
+    const auto& build = engine.scenes().buildList();
+    const std::string first = !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
+    if (first.empty()) {
+        std::fprintf(stderr, "teddylane: the build list in %s is empty\n", (assets / "build.json").c_str());
+        return 1;
+    }
+    if (!engine.scenes().loadNow(first)) {
+        std::fprintf(stderr, "teddylane: cannot start in scene %s (see the log above)\n", first.c_str());
+        return 1;
+    }
     // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
     tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
 
