@@ -197,8 +197,11 @@ std::vector<std::string> checkAll(const fs::path& assetsRoot, const Registry& re
     Engine scratch;
     // The asset tables are checked too, and scene ids resolve against this folder's tables.
     scratch.system<AssetPaths>().setRoot(assetsRoot);
-    for (auto& e : scratch.system<SpriteTable>().load()) add(e);
-    for (auto& e : scratch.system<SoundTable>().load()) add(e);
+    // A folder without a table has no such assets: any id used in a scene is then reported there.
+    if (fs::exists(assetsRoot / "sprites.json", ec))
+        for (auto& e : scratch.system<SpriteTable>().load()) add(e);
+    if (fs::exists(assetsRoot / "sounds.json", ec))
+        for (auto& e : scratch.system<SoundTable>().load()) add(e);
     SceneReader reader(assetsRoot, registry);
     for (const std::string& name : filesUnder(assetsRoot, "scenes")) {
         Scene& s = scratch.addScene(name, -1);
