@@ -261,7 +261,8 @@ int Animator::targetIndex(std::string_view path) {
 }
 
 void Animator::resolve(Target& t) {
-    if (t.obj || t.missing) return;
+    if (t.resolved) return;
+    t.resolved = true;
     if (t.path.empty()) {
         t.obj.set(&object());
         return;

@@ -192,6 +192,7 @@ private:
     struct Target {
         std::string path;
         Ref<SceneObject> obj;
+        bool resolved = false;            // looked up once; a destroyed target stays gone
         bool missing = false;             // path named no object (logged)
         glm::vec3 base{0.0f};             // position the offset is added to
         glm::vec3 lastWritten{0.0f};
