@@ -104,6 +104,8 @@ struct EventCase {
     std::vector<int> firedAt;  // frame numbers of the calls
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.what; }
+
 class AnimationEvents : public AnimatorFixture, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(AnimationEvents, FireOncePerPassThroughTheirTime) {
