@@ -16,7 +16,7 @@ namespace {
 class Sink : public tl::Component, public tl::AnimationReceiver {
     TL_COMPONENT(Sink);
 
-public:
+  public:
     int events = 0;
     float alpha = 1.0f;
     void onStep() { ++events; }

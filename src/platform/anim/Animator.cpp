@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Guard.h"
@@ -12,14 +11,18 @@
 
 namespace tl {
 
-void Vec3Key::describe(ClassInfo<Vec3Key>& c) { c.field("time", &Vec3Key::time).field("value", &Vec3Key::value); }
+void Vec3Key::describe(ClassInfo<Vec3Key>& c) {
+    c.field("time", &Vec3Key::time).field("value", &Vec3Key::value);
+}
 void FloatKey::describe(ClassInfo<FloatKey>& c) {
     c.field("time", &FloatKey::time).field("value", &FloatKey::value);
 }
 void SpriteKey::describe(ClassInfo<SpriteKey>& c) {
     c.field("time", &SpriteKey::time).field("sprite", &SpriteKey::sprite);
 }
-void BoolKey::describe(ClassInfo<BoolKey>& c) { c.field("time", &BoolKey::time).field("value", &BoolKey::value); }
+void BoolKey::describe(ClassInfo<BoolKey>& c) {
+    c.field("time", &BoolKey::time).field("value", &BoolKey::value);
+}
 
 void AnimTrack::describe(ClassInfo<AnimTrack>& c) {
     c.field("path", &AnimTrack::path)
@@ -148,7 +151,9 @@ const K& sampleStep(const std::vector<K>& keys, float t) {
 
 }  // namespace
 
-std::string Animator::who() const { return "Animator \"" + object().path() + "\""; }
+std::string Animator::who() const {
+    return "Animator \"" + object().path() + "\"";
+}
 
 void Animator::reportOnce(const std::string& key, const std::string& line) {
     auto& r = rt_->reported;
@@ -187,14 +192,17 @@ void Animator::build() {
         for (auto& t : def.tracks) end = std::max(end, trackEnd(t));
         if (!def.events.empty()) end = std::max(end, def.events.back().time);
         if (def.length < 0.0f || !std::isfinite(def.length))
-            reportOnce("length:" + def.name, who() + ": clip \"" + def.name + "\": length must not be negative");
+            reportOnce("length:" + def.name,
+                       who() + ": clip \"" + def.name + "\": length must not be negative");
         c.length = (def.length > 0.0f && std::isfinite(def.length)) ? def.length : end;
         if (hasKeys(def)) c.bindings.push_back({-1, targetIndex(def.path)});
         for (size_t k = 0; k < def.tracks.size(); ++k)
-            if (hasKeys(def.tracks[k])) c.bindings.push_back({static_cast<int>(k), targetIndex(def.tracks[k].path)});
+            if (hasKeys(def.tracks[k]))
+                c.bindings.push_back({static_cast<int>(k), targetIndex(def.tracks[k].path)});
         for (size_t j = 0; j < i; ++j)
             if (clips[j].name == def.name) {
-                reportOnce("dupclip:" + def.name, who() + ": two clips named \"" + def.name + "\"; the first is used");
+                reportOnce("dupclip:" + def.name,
+                           who() + ": two clips named \"" + def.name + "\"; the first is used");
                 break;
             }
         rt.clips.push_back(std::move(c));
@@ -206,8 +214,9 @@ void Animator::build() {
         st.speed = std::isfinite(s.speed) ? s.speed : 1.0f;
         st.layer = s.layer;
         if (st.layer < 0 || st.layer >= kMaxLayers) {
-            reportOnce("layer:" + s.name, who() + ": state \"" + s.name + "\": layer " + std::to_string(s.layer) +
-                                              " is outside 0.." + std::to_string(kMaxLayers - 1) + "; layer 0 used");
+            reportOnce("layer:" + s.name, who() + ": state \"" + s.name + "\": layer " +
+                                              std::to_string(s.layer) + " is outside 0.." +
+                                              std::to_string(kMaxLayers - 1) + "; layer 0 used");
             st.layer = 0;
         }
         const std::string& clipName = s.clip.empty() ? s.name : s.clip;
@@ -217,8 +226,8 @@ void Animator::build() {
                 break;
             }
         if (st.clip < 0)
-            reportOnce("clip:" + s.name,
-                       who() + ": state \"" + s.name + "\": no clip \"" + clipName + "\"; the state shows nothing");
+            reportOnce("clip:" + s.name, who() + ": state \"" + s.name + "\": no clip \"" + clipName +
+                                             "\"; the state shows nothing");
         layerCount = std::max(layerCount, st.layer + 1);
         rt.states.push_back(st);
     }
@@ -242,8 +251,8 @@ void Animator::build() {
             continue;
         }
         if (any && tr.trigger.empty()) {
-            reportOnce("anyexit:" + t.to, who() + ": transition from any state to \"" + t.to +
-                                              "\" needs a trigger; ignored");
+            reportOnce("anyexit:" + t.to,
+                       who() + ": transition from any state to \"" + t.to + "\" needs a trigger; ignored");
             continue;
         }
         rt.transitions.push_back(std::move(tr));
@@ -285,7 +294,8 @@ void Animator::resolve(Target& t) {
 
 int Animator::findState(std::string_view name, int layer) const {
     for (size_t i = 0; i < states.size() && i < rt_->states.size(); ++i)
-        if (states[i].name == name && (layer < 0 || rt_->states[i].layer == layer)) return static_cast<int>(i);
+        if (states[i].name == name && (layer < 0 || rt_->states[i].layer == layer))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -303,7 +313,9 @@ bool Animator::usesTrigger(std::string_view trigger) const {
 
 // ---------------------------------------------------------------- control
 
-void Animator::awake() { engine().system<AnimatorSystem>(Phase::Animation).add(*this); }
+void Animator::awake() {
+    engine().system<AnimatorSystem>(Phase::Animation).add(*this);
+}
 
 void Animator::onEnable() {
     ensureBuilt();
@@ -324,7 +336,9 @@ void Animator::enterDefaults() {
         int s = -1;
         if (li == 0 && !defaultState.empty()) {
             s = findState(defaultState, 0);
-            if (s < 0) reportOnce("state:" + defaultState, who() + ": no state \"" + defaultState + "\" (defaultState)");
+            if (s < 0)
+                reportOnce("state:" + defaultState,
+                           who() + ": no state \"" + defaultState + "\" (defaultState)");
         }
         if (s < 0)
             for (size_t i = 0; i < rt_->states.size(); ++i)
@@ -360,14 +374,17 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
 void Animator::setTrigger(std::string_view trigger) {
     ensureBuilt();
     if (!usesTrigger(trigger)) {
-        reportOnce("trigger:" + std::string(trigger), who() + ": no trigger \"" + std::string(trigger) + "\"");
+        reportOnce("trigger:" + std::string(trigger),
+                   who() + ": no trigger \"" + std::string(trigger) + "\"");
         return;
     }
     auto& pending = rt_->triggers;
     if (std::find(pending.begin(), pending.end(), trigger) == pending.end()) pending.emplace_back(trigger);
 }
 
-void Animator::resetTrigger(std::string_view trigger) { std::erase(rt_->triggers, std::string(trigger)); }
+void Animator::resetTrigger(std::string_view trigger) {
+    std::erase(rt_->triggers, std::string(trigger));
+}
 
 // ---------------------------------------------------------------- queries
 
@@ -397,7 +414,9 @@ bool Animator::hasState(std::string_view state) const {
     return std::any_of(states.begin(), states.end(), [&](const AnimState& s) { return s.name == state; });
 }
 
-int Animator::layerCount() const { return static_cast<int>(rt_->layers.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(rt_->layers.size());
+}
 
 float Animator::animatedAlpha(std::string_view path) const {
     for (auto& t : rt_->targets)
@@ -422,8 +441,9 @@ void Animator::takeTriggers() {
             if (l.state < 0) continue;
             for (auto& tr : rt.transitions) {
                 if (tr.trigger != rt.triggers[i]) continue;
-                bool fits = tr.from >= 0 ? tr.from == l.state
-                                         : rt.states[static_cast<size_t>(tr.to)].layer == static_cast<int>(li);
+                bool fits = tr.from >= 0
+                                ? tr.from == l.state
+                                : rt.states[static_cast<size_t>(tr.to)].layer == static_cast<int>(li);
                 if (!fits) continue;
                 enter(l, tr.to, 0.0);
                 taken = true;
@@ -483,9 +503,7 @@ void Animator::collectEvents(int li, int clip, double t0, double t1, bool closed
     if (def.events.empty()) return;
     double len = rt_->clips[static_cast<size_t>(clip)].length;
     bool forward = t1 >= t0;
-    auto push = [&](const AnimEvent& e, double at) {
-        rt_->events.push_back({li, forward ? at : -at, e});
-    };
+    auto push = [&](const AnimEvent& e, double at) { rt_->events.push_back({li, forward ? at : -at, e}); };
     for (const AnimEvent& e : def.events) {
         double et = std::clamp(static_cast<double>(e.time), 0.0, len);
         if (!def.loop || len <= 0.0) {
@@ -560,7 +578,8 @@ void Animator::sampleLayer(const Layer& l) {
     const AnimClip& def = clips[static_cast<size_t>(c)];
     float time = clipTime(l);
     for (const Binding& b : rt_->clips[static_cast<size_t>(c)].bindings) {
-        const AnimTrack& track = b.track < 0 ? static_cast<const AnimTrack&>(def) : def.tracks[static_cast<size_t>(b.track)];
+        const AnimTrack& track =
+            b.track < 0 ? static_cast<const AnimTrack&>(def) : def.tracks[static_cast<size_t>(b.track)];
         sampleTrack(track, rt_->targets[static_cast<size_t>(b.target)], time);
     }
 }
@@ -627,16 +646,26 @@ void Animator::dispatch(const AnimEvent& e) {
         found = true;
         Arg arg;
         switch (m->param) {
-            case ParamKind::Int: arg = e.intArg; break;
-            case ParamKind::Float: arg = e.floatArg; break;
-            case ParamKind::Bool: arg = e.intArg != 0; break;
-            case ParamKind::String: arg = e.stringArg; break;
-            default: break;
+            case ParamKind::Int:
+                arg = e.intArg;
+                break;
+            case ParamKind::Float:
+                arg = e.floatArg;
+                break;
+            case ParamKind::Bool:
+                arg = e.intArg != 0;
+                break;
+            case ParamKind::String:
+                arg = e.stringArg;
+                break;
+            default:
+                break;
         }
         callMethod(*c, e.method, arg);
         if (!o.activeInHierarchy()) break;
     }
-    if (!found) reportOnce("method:" + e.method, who() + ": no method \"" + e.method + "\" for an animation event");
+    if (!found)
+        reportOnce("method:" + e.method, who() + ": no method \"" + e.method + "\" for an animation event");
 }
 
 void Animator::fireEvents() {

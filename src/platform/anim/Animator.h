@@ -14,11 +14,10 @@
 // Clips and state machines are scene data: the Animator's fields `clips`, `states`,
 // `transitions`, `defaultState`, `speed` and `unscaledTime`.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/anim/FreshOnCopy.h"
 #include "platform/core/ClassInfo.h"
@@ -30,28 +29,28 @@ namespace tl {
 /// A key of a three-component property (position offset, Euler rotation, scale).
 struct Vec3Key {
     TL_STRUCT(Vec3Key);
-    float time = 0.0f;        // seconds from the clip's start
+    float time = 0.0f;  // seconds from the clip's start
     glm::vec3 value{0.0f};
 };
 
 /// A key of a number (z rotation in degrees, alpha 0..1).
 struct FloatKey {
     TL_STRUCT(FloatKey);
-    float time = 0.0f;        // seconds from the clip's start
+    float time = 0.0f;  // seconds from the clip's start
     float value = 0.0f;
 };
 
 /// A sprite frame: shown from its time until the next frame key.
 struct SpriteKey {
     TL_STRUCT(SpriteKey);
-    float time = 0.0f;        // seconds from the clip's start
-    std::string sprite;       // sprite id
+    float time = 0.0f;   // seconds from the clip's start
+    std::string sprite;  // sprite id
 };
 
 /// An active-flag key: holds from its time until the next key.
 struct BoolKey {
     TL_STRUCT(BoolKey);
-    float time = 0.0f;        // seconds from the clip's start
+    float time = 0.0f;  // seconds from the clip's start
     bool value = true;
 };
 
@@ -82,7 +81,7 @@ struct AnimTrack {
 /// bool → intArg != 0; no parameter → none.
 struct AnimEvent {
     TL_STRUCT(AnimEvent);
-    float time = 0.0f;        // seconds from the clip's start
+    float time = 0.0f;  // seconds from the clip's start
     std::string method;
     int intArg = 0;
     float floatArg = 0.0f;
@@ -94,7 +93,7 @@ struct AnimEvent {
 struct AnimClip : AnimTrack {
     TL_STRUCT(AnimClip);
     std::string name;
-    float length = 0.0f;      // seconds
+    float length = 0.0f;  // seconds
     bool loop = false;
     std::vector<AnimTrack> tracks;
     std::vector<AnimEvent> events;
@@ -105,8 +104,8 @@ struct AnimState {
     TL_STRUCT(AnimState);
     std::string name;
     std::string clip;
-    float speed = 1.0f;       // multiplier on the animator's speed
-    int layer = 0;            // 0 .. 7; later layers override earlier ones on the same property
+    float speed = 1.0f;  // multiplier on the animator's speed
+    int layer = 0;       // 0 .. 7; later layers override earlier ones on the same property
 };
 
 /// A transition. `from` "" or "*" is any state. With a trigger it happens as soon as the trigger
@@ -123,7 +122,7 @@ struct AnimTransition {
 /// Implemented by components that draw an object (UI image, world sprite): the animator hands
 /// them the animated alpha (multiplies the drawn colour, 0..1) and the animated sprite frame.
 class AnimationReceiver {
-public:
+  public:
     virtual ~AnimationReceiver() = default;
     /// The animated alpha, 0..1.
     virtual void setAnimatedAlpha(float alpha) = 0;
@@ -137,7 +136,7 @@ public:
 class Animator : public Component {
     TL_COMPONENT(Animator);
 
-public:
+  public:
     /// Clip definitions.
     std::vector<AnimClip> clips;
     /// States; each layer starts in its first state (layer 0: `defaultState` when set).
@@ -188,13 +187,13 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Target {
         std::string path;
         Ref<SceneObject> obj;
-        bool resolved = false;            // looked up once; a destroyed target stays gone
-        bool missing = false;             // path named no object (logged)
-        glm::vec3 base{0.0f};             // position the offset is added to
+        bool resolved = false;  // looked up once; a destroyed target stays gone
+        bool missing = false;   // path named no object (logged)
+        glm::vec3 base{0.0f};   // position the offset is added to
         glm::vec3 lastWritten{0.0f};
         bool wrotePosition = false;
         float alpha = 1.0f;
@@ -230,13 +229,13 @@ private:
     };
     struct Layer {
         int state = -1;
-        double time = 0.0;       // seconds into the state (unwrapped)
-        bool entered = true;     // the next advance includes its start time
+        double time = 0.0;    // seconds into the state (unwrapped)
+        bool entered = true;  // the next advance includes its start time
         std::uint64_t generation = 0;
     };
     struct PendingEvent {
         int layer;
-        double order;    // position in the pass (ascending)
+        double order;     // position in the pass (ascending)
         AnimEvent event;  // a copy: a handler may change the definitions
     };
     struct Runtime {
@@ -246,8 +245,8 @@ private:
         std::vector<Transition> transitions;
         std::vector<Target> targets;
         std::vector<Layer> layers;
-        std::vector<std::string> triggers;   // pending, in the order set
-        std::vector<std::string> reported;   // names already logged
+        std::vector<std::string> triggers;  // pending, in the order set
+        std::vector<std::string> reported;  // names already logged
         std::vector<PendingEvent> events;
     };
 
@@ -280,14 +279,14 @@ private:
 
 /// Advances every active and enabled Animator once a frame (Phase::Animation).
 class AnimatorSystem : public System {
-public:
+  public:
     /// Adds an animator (its awake does this).
     void add(Animator& a) { animators_.emplace_back(&a); }
     /// Number of animators tracked (live ones; pruned each frame).
     size_t size() const { return animators_.size(); }
     void run(Engine& engine) override;
 
-private:
+  private:
     std::vector<Ref<Animator>> animators_;
 };
 

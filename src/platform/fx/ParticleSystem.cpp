@@ -68,7 +68,9 @@ void ParticleSystem::onEnable() {
     if (playOnAwake) play();
 }
 
-void ParticleSystem::onDisable() { stop(true); }
+void ParticleSystem::onDisable() {
+    stop(true);
+}
 
 void ParticleSystem::ensureSeeded() {
     if (rt_->seeded) return;
@@ -92,7 +94,9 @@ void ParticleSystem::stop(bool clearParticles) {
     if (clearParticles) clear();
 }
 
-void ParticleSystem::clear() { rt_->particles.clear(); }
+void ParticleSystem::clear() {
+    rt_->particles.clear();
+}
 
 void ParticleSystem::emitterFrame(glm::vec3& origin, float& angle) const {
     const Transform& t = transform();
@@ -150,7 +154,8 @@ void ParticleSystem::runBursts(float from, float to) {
         const ParticleBurst& burst = bursts[b];
         int cycles = std::max(1, burst.cycles);
         float interval = std::max(0.0f, burst.interval);
-        while (rt.burstsFired[b] < cycles && burst.time + static_cast<float>(rt.burstsFired[b]) * interval <= to) {
+        while (rt.burstsFired[b] < cycles &&
+               burst.time + static_cast<float>(rt.burstsFired[b]) * interval <= to) {
             ++rt.burstsFired[b];
             emit(burst.count);
         }
@@ -209,7 +214,8 @@ ParticleView ParticleSystem::view(const Particle& p, const glm::vec3& origin, fl
         v.position = {p.pos, p.z};
         v.rotation = p.rot;
     } else {
-        v.position = origin + glm::vec3(cosA * p.pos.x - sinA * p.pos.y, sinA * p.pos.x + cosA * p.pos.y, 0.0f);
+        v.position =
+            origin + glm::vec3(cosA * p.pos.x - sinA * p.pos.y, sinA * p.pos.x + cosA * p.pos.y, 0.0f);
         v.rotation = p.rot + glm::degrees(std::atan2(sinA, cosA));
     }
     v.size = p.size * (sizeOverLife.x + (sizeOverLife.y - sizeOverLife.x) * u);

@@ -11,10 +11,9 @@
 // exactly and effects never shift the game's own random sequence.
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/anim/FreshOnCopy.h"
 #include "platform/core/ClassInfo.h"
@@ -27,7 +26,7 @@ namespace tl {
 /// `count` particles at `time` seconds into each emission cycle, `cycles` times `interval` apart.
 struct ParticleBurst {
     TL_STRUCT(ParticleBurst);
-    float time = 0.0f;      // seconds from the cycle's start
+    float time = 0.0f;  // seconds from the cycle's start
     int count = 10;
     int cycles = 1;
     float interval = 0.1f;  // seconds between the cycles of the burst
@@ -35,10 +34,10 @@ struct ParticleBurst {
 
 /// One live particle as the draw list sees it.
 struct ParticleView {
-    glm::vec3 position;     // world units
-    float size;             // world units (diameter)
-    glm::vec4 color;        // RGBA 0..1
-    float rotation;         // degrees about z
+    glm::vec3 position;  // world units
+    float size;          // world units (diameter)
+    glm::vec4 color;     // RGBA 0..1
+    float rotation;      // degrees about z
 };
 
 /// Emits and simulates particles. Ranges are [min, max] pairs drawn uniformly per particle.
@@ -47,7 +46,7 @@ struct ParticleView {
 class ParticleSystem : public Component {
     TL_COMPONENT(ParticleSystem);
 
-public:
+  public:
     // ---- main ----
     /// Plays each time the object is shown.
     bool playOnAwake = true;
@@ -127,9 +126,9 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Particle {
-        glm::vec2 pos;        // simulation space (world, or object space when !worldSpace)
+        glm::vec2 pos;  // simulation space (world, or object space when !worldSpace)
         glm::vec2 vel;
         float z;
         float age;
@@ -142,7 +141,7 @@ private:
         bool emitting = false;
         bool seeded = false;
         float cycleTime = 0.0f;
-        float rateCarry = 0.0f;  // fractional particles owed by the rate
+        float rateCarry = 0.0f;        // fractional particles owed by the rate
         std::vector<int> burstsFired;  // per burst: cycles fired in this emission cycle
         std::vector<Particle> particles;
         Random random;
@@ -169,14 +168,14 @@ void ParticleSystem::forEachParticle(F&& fn) const {
 
 /// Advances every active particle system once a frame (Phase::Particles).
 class ParticleSystemsSystem : public System {
-public:
+  public:
     /// Adds a particle system (its awake does this).
     void add(ParticleSystem& p) { systems_.emplace_back(&p); }
     /// Number of particle systems tracked.
     size_t size() const { return systems_.size(); }
     void run(Engine& engine) override;
 
-private:
+  private:
     std::vector<Ref<ParticleSystem>> systems_;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/physics/Physics.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
@@ -59,9 +59,12 @@ constexpr int kDispatchRounds = 4;
 
 b2BodyType toBox2D(BodyType2D t) {
     switch (t) {
-        case BodyType2D::Kinematic: return b2_kinematicBody;
-        case BodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case BodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -91,7 +94,9 @@ void setWorldAngle(Transform& t, float radians) {
     }
 }
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 }  // namespace
 
@@ -146,11 +151,17 @@ glm::vec2 PhysicsSystem::gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsSystem::setGravity(glm::vec2 g) { impl_->world.SetGravity(b2Vec2(g.x, g.y)); }
+void PhysicsSystem::setGravity(glm::vec2 g) {
+    impl_->world.SetGravity(b2Vec2(g.x, g.y));
+}
 
-void PhysicsSystem::setAllowSleeping(bool on) { impl_->world.SetAllowSleeping(on); }
+void PhysicsSystem::setAllowSleeping(bool on) {
+    impl_->world.SetAllowSleeping(on);
+}
 
-int PhysicsSystem::bodyCount() const { return impl_->world.GetBodyCount(); }
+int PhysicsSystem::bodyCount() const {
+    return impl_->world.GetBodyCount();
+}
 
 // ---------------------------------------------------------------- bodies
 
@@ -311,7 +322,8 @@ void PhysicsSystem::syncCollider(Collider2D& c) {
     sig.bounciness = finite(c.bounciness) ? std::clamp(c.bounciness, 0.0f, 1.0f) : 0.0f;
     if (bad && !rt.reported) {
         rt.reported = true;
-        log(c.typeName() + " \"" + c.object().path() + "\": " + bad + " must be a positive number; a tiny shape is used");
+        log(c.typeName() + " \"" + c.object().path() + "\": " + bad +
+            " must be a positive number; a tiny shape is used");
     }
 
     if (rt.fixture) {
@@ -343,7 +355,8 @@ void PhysicsSystem::syncCollider(Collider2D& c) {
             circle.m_radius = sig.shape.radius;
             fd.shape = &circle;
         } else {
-            box.SetAsBox(sig.shape.half.x, sig.shape.half.y, b2Vec2(sig.shape.center.x, sig.shape.center.y), 0.0f);
+            box.SetAsBox(sig.shape.half.x, sig.shape.half.y, b2Vec2(sig.shape.center.x, sig.shape.center.y),
+                         0.0f);
             fd.shape = &box;
         }
         fd.isSensor = sig.trigger;
@@ -400,7 +413,8 @@ void PhysicsSystem::run(Engine& engine) {
         if (Body2D* b = bodies_[i].get()) applyMass(*b);
 
     const Time& time = engine.time();
-    float step = time.fixedDeltaTime > 0.0f && finite(time.fixedDeltaTime) ? time.fixedDeltaTime : 1.0f / 50.0f;
+    float step =
+        time.fixedDeltaTime > 0.0f && finite(time.fixedDeltaTime) ? time.fixedDeltaTime : 1.0f / 50.0f;
     if (time.deltaTime > 0.0f && finite(time.deltaTime)) accumulator_ += time.deltaTime;
     int n = 0;
     // A hair of tolerance so that a frame equal to the step always steps once.
@@ -423,7 +437,8 @@ void PhysicsSystem::run(Engine& engine) {
         if (!dispatch()) break;
         for (size_t i = 0; i < bodies_.size(); ++i)
             if (Body2D* b = bodies_[i].get())
-                if (b->rt_->body && b->rt_->body->IsEnabled() && !b->inSimulation()) b->rt_->body->SetEnabled(false);
+                if (b->rt_->body && b->rt_->body->IsEnabled() && !b->inSimulation())
+                    b->rt_->body->SetEnabled(false);
         for (size_t i = 0; i < colliders_.size(); ++i)
             if (Collider2D* c = colliders_[i].get())
                 if (c->rt_->fixture && !c->isActiveAndEnabled()) detach(*c);
@@ -445,9 +460,13 @@ Collider2D::~Collider2D() {
     if (rt_->system) rt_->system->detach(*this);
 }
 
-Body2D* Collider2D::attachedBody() const { return rt_->owner.get(); }
+Body2D* Collider2D::attachedBody() const {
+    return rt_->owner.get();
+}
 
-void Collider2D::awake() { engine().system<PhysicsSystem>(Phase::Physics).addCollider(*this); }
+void Collider2D::awake() {
+    engine().system<PhysicsSystem>(Phase::Physics).addCollider(*this);
+}
 
 void Collider2D::onDestroy() {
     if (rt_->system) rt_->system->detach(*this);
@@ -480,7 +499,9 @@ Body2D::~Body2D() {
     if (rt_->system) rt_->system->removeBody(*this);
 }
 
-void Body2D::awake() { engine().system<PhysicsSystem>(Phase::Physics).addBody(*this); }
+void Body2D::awake() {
+    engine().system<PhysicsSystem>(Phase::Physics).addBody(*this);
+}
 
 void Body2D::onDestroy() {
     if (rt_->system) rt_->system->removeBody(*this);

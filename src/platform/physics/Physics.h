@@ -20,13 +20,12 @@
 //      the other object as the argument (a SceneObject* or component-pointer parameter).
 // A collider belongs to the Body2D of its own object; a collider on an object without a Body2D
 // is a static collider of its own. As in Box2D, a pair only touches when one side is dynamic.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/FreshOnCopy.h"
 #include "platform/core/ClassInfo.h"
@@ -55,7 +54,7 @@ struct EnumNames<BodyType2D> {
 class Collider2D : public Component {
     TL_COMPONENT(Collider2D);
 
-public:
+  public:
     Collider2D() = default;
     Collider2D(const Collider2D&) = default;
     ~Collider2D() override;
@@ -78,7 +77,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-protected:
+  protected:
     /// Shape in body space for a world scale.
     struct Shape {
         bool circle = false;
@@ -90,7 +89,7 @@ protected:
     /// The shape for the object's world scale; `bad` names a field whose value had to be mended.
     virtual Shape shape(glm::vec2 scale, const char*& bad) const = 0;
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Body2D;
     struct Signature {
@@ -105,7 +104,7 @@ private:
         b2Body* ownBody = nullptr;  // static body of a collider without a Body2D
         Ref<Body2D> owner;
         Signature built;
-        glm::vec2 lastPos{0.0f};    // own static body: position and angle last put in the world
+        glm::vec2 lastPos{0.0f};  // own static body: position and angle last put in the world
         float lastAngle = 0.0f;
         bool reported = false;
     };
@@ -116,11 +115,11 @@ private:
 class BoxCollider2D : public Collider2D {
     TL_COMPONENT(BoxCollider2D);
 
-public:
+  public:
     /// Width and height in local units.
     glm::vec2 size{1.0f, 1.0f};
 
-protected:
+  protected:
     Shape shape(glm::vec2 scale, const char*& bad) const override;
 };
 
@@ -128,11 +127,11 @@ protected:
 class CircleCollider2D : public Collider2D {
     TL_COMPONENT(CircleCollider2D);
 
-public:
+  public:
     /// Radius in local units (scaled by the larger of the x and y scales).
     float radius = 0.5f;
 
-protected:
+  protected:
     Shape shape(glm::vec2 scale, const char*& bad) const override;
 };
 
@@ -140,7 +139,7 @@ protected:
 class Body2D : public Component {
     TL_COMPONENT(Body2D);
 
-public:
+  public:
     Body2D() = default;
     Body2D(const Body2D&) = default;
     ~Body2D() override;
@@ -179,7 +178,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Collider2D;
     struct Runtime {
@@ -198,7 +197,7 @@ private:
 
 /// The 2D world, stepped in Phase::Physics.
 class PhysicsSystem : public System {
-public:
+  public:
     PhysicsSystem();
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
@@ -225,7 +224,7 @@ public:
     void addCollider(Collider2D& c);
     void detach(Collider2D& c);
 
-private:
+  private:
     struct Impl;
     void syncBody(Body2D& b);
     void syncCollider(Collider2D& c);

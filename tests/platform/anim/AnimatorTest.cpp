@@ -15,7 +15,7 @@ namespace {
 class Listener : public Component, public AnimationReceiver {
     TL_COMPONENT(Listener);
 
-public:
+  public:
     std::vector<std::string> calls;  // "<method>@<frame>" or "<method>(<arg>)"
     float alpha = -1.0f;
     std::string sprite;
@@ -104,7 +104,9 @@ struct EventCase {
     std::vector<int> firedAt;  // frame numbers of the calls
 };
 
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AnimationEvents : public AnimatorFixture, public ::testing::WithParamInterface<EventCase> {};
 
@@ -250,7 +252,8 @@ TEST_F(AnimatorFixture, SpeedZeroFreezesAtTheChosenNormalizedTime) {
         float normalized;
         float x;
     };
-    for (Scrub s : {Scrub{0.25f, 2.0f}, Scrub{0.75f, 4.0f}, Scrub{0.0f, 1.0f}, Scrub{1.0f, 5.0f}, Scrub{0.5f, 3.0f}}) {
+    for (Scrub s :
+         {Scrub{0.25f, 2.0f}, Scrub{0.75f, 4.0f}, Scrub{0.0f, 1.0f}, Scrub{1.0f, 5.0f}, Scrub{0.5f, 3.0f}}) {
         a.play("Anim", 0, s.normalized);
         frames(3, 0.1f);
         EXPECT_NEAR(obj.transform().localPosition().x, s.x, 1e-5f) << s.normalized;
@@ -406,10 +409,11 @@ TEST_F(AnimatorFixture, UnknownNamesAreLoggedOnceAndChangeNothing) {
     struct Expect {
         const char* text;
     };
-    for (Expect e : {Expect{"no state \"Jump\""}, Expect{"no state \"Idle\" on layer 3"}, Expect{"no trigger \"fly\""},
-                     Expect{"no method \"noSuchMethod\""}}) {
+    for (Expect e : {Expect{"no state \"Jump\""}, Expect{"no state \"Idle\" on layer 3"},
+                     Expect{"no trigger \"fly\""}, Expect{"no method \"noSuchMethod\""}}) {
         EXPECT_EQ(logs.count(e.text), 1) << e.text;
-        EXPECT_EQ(logs.count(std::string("Animator \"girl\": ") + e.text), 1) << "names the object: " << e.text;
+        EXPECT_EQ(logs.count(std::string("Animator \"girl\": ") + e.text), 1)
+            << "names the object: " << e.text;
     }
     EXPECT_EQ(logs.lines().size(), 4u);
 }
@@ -474,8 +478,8 @@ TEST(AnimatorSceneData, RegisteredTypesCarryTheFieldNamesScenesUse) {
         EXPECT_NE(animator->method(m), nullptr) << m;
     const ClassInfoBase* clipInfo = registry.find("AnimClip");
     ASSERT_NE(clipInfo, nullptr);
-    for (const char* f : {"name", "length", "loop", "path", "position", "rotation", "rotationZ", "scale", "alpha",
-                          "sprite", "active", "tracks", "events"})
+    for (const char* f : {"name", "length", "loop", "path", "position", "rotation", "rotationZ", "scale",
+                          "alpha", "sprite", "active", "tracks", "events"})
         EXPECT_NE(clipInfo->field(f), nullptr) << f;
     // A list of clips is a list of structs the reader fills field by field.
     const FieldInfo* clips = animator->field("clips");

@@ -14,7 +14,7 @@ namespace {
 class TriggerLog : public Component {
     TL_COMPONENT(TriggerLog);
 
-public:
+  public:
     std::vector<std::string> calls;  // "enter:<other>" / "exit:<other>"
     bool destroyOtherOnEnter = false;
 
