@@ -165,9 +165,34 @@ void Animator::reportOnce(const std::string& key, const std::string& line) {
 // ---------------------------------------------------------------- building
 
 void Animator::rebuild() {
-    rt_->built = false;
+    // Keep what each layer plays where the state still exists.
+    struct Playing {
+        std::string name;
+        double time;
+    };
+    std::vector<Playing> playing;
+    for (auto& l : rt_->layers)
+        playing.push_back({l.state >= 0 && static_cast<size_t>(l.state) < rt_->names.size()
+                               ? rt_->names[static_cast<size_t>(l.state)]
+                               : std::string(),
+                           l.time});
     build();
+    for (size_t li = 0; li < playing.size() && li < rt_->layers.size(); ++li) {
+        if (playing[li].name.empty()) continue;
+        int s = findState(playing[li].name, static_cast<int>(li));
+        if (s >= 0) enter(rt_->layers[li], s, playing[li].time);
+    }
     enterDefaults();
+}
+
+bool Animator::definitionsChanged() const {
+    const Runtime& rt = rt_.v;
+    if (clips.size() != rt.clips.size() || states.size() != rt.states.size() ||
+        transitions.size() != rt.transitionCount)
+        return true;
+    for (size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].tracks.size() != rt.clips[i].trackCount) return true;
+    return false;
 }
 
 void Animator::build() {
@@ -176,10 +201,13 @@ void Animator::build() {
     rt.clips.clear();
     rt.states.clear();
     rt.transitions.clear();
-    rt.targets.clear();
     rt.triggers.clear();
     rt.events.clear();
-    rt.targets.push_back(Target{});  // the animator's own object
+    // Targets stay across rebuilds: the base a position offset rides on must not pick up the offset.
+    if (rt.targets.empty()) rt.targets.push_back(Target{});  // the animator's own object
+    rt.transitionCount = transitions.size();
+    rt.names.clear();
+    for (auto& s : states) rt.names.push_back(s.name);
 
     for (size_t i = 0; i < clips.size(); ++i) {
         AnimClip& def = clips[i];
@@ -188,6 +216,7 @@ void Animator::build() {
         std::stable_sort(def.events.begin(), def.events.end(),
                          [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
         Clip c;
+        c.trackCount = def.tracks.size();
         float end = trackEnd(def);
         for (auto& t : def.tracks) end = std::max(end, trackEnd(t));
         if (!def.events.empty()) end = std::max(end, def.events.back().time);
@@ -391,15 +420,16 @@ void Animator::resetTrigger(std::string_view trigger) {
 const std::string& Animator::currentStateName(int layer) const {
     if (layer < 0 || static_cast<size_t>(layer) >= rt_->layers.size()) return emptyString();
     int s = rt_->layers[static_cast<size_t>(layer)].state;
-    if (s < 0 || static_cast<size_t>(s) >= states.size()) return emptyString();
-    return states[static_cast<size_t>(s)].name;
+    if (s < 0 || static_cast<size_t>(s) >= rt_->names.size()) return emptyString();
+    return rt_->names[static_cast<size_t>(s)];
 }
 
 bool Animator::isInState(std::string_view state, int layer) const {
     int s = (layer >= 0 && static_cast<size_t>(layer) < rt_->layers.size())
                 ? rt_->layers[static_cast<size_t>(layer)].state
                 : -1;
-    return s >= 0 && static_cast<size_t>(s) < states.size() && states[static_cast<size_t>(s)].name == state;
+    return s >= 0 && static_cast<size_t>(s) < rt_->names.size() &&
+           rt_->names[static_cast<size_t>(s)] == state;
 }
 
 float Animator::normalizedTime(int layer) const {
@@ -578,6 +608,7 @@ void Animator::sampleLayer(const Layer& l) {
     const AnimClip& def = clips[static_cast<size_t>(c)];
     float time = clipTime(l);
     for (const Binding& b : rt_->clips[static_cast<size_t>(c)].bindings) {
+        if (b.track >= 0 && static_cast<size_t>(b.track) >= def.tracks.size()) continue;
         const AnimTrack& track =
             b.track < 0 ? static_cast<const AnimTrack&>(def) : def.tracks[static_cast<size_t>(b.track)];
         sampleTrack(track, rt_->targets[static_cast<size_t>(b.target)], time);

@@ -180,7 +180,9 @@ class Animator : public Component {
     /// Advances by `dt` seconds (times the speeds), applies the pose and fires the events passed.
     /// The AnimatorSystem calls it every frame while the animator is active and enabled.
     void advance(float dt);
-    /// Re-reads the definitions (clips, states, transitions); call after changing them at run time.
+    /// Re-reads the definitions (clips, states, transitions), keeping each layer's state where it
+    /// still exists. Adding or removing clips, tracks, states or transitions is noticed by itself
+    /// (at the next frame or call); call this after changing them in place (names, keys, clips).
     void rebuild();
 
     void awake() override;
@@ -214,6 +216,7 @@ class Animator : public Component {
     };
     struct Clip {
         float length = 0.0f;
+        size_t trackCount = 0;
         std::vector<Binding> bindings;
     };
     struct State {
@@ -243,6 +246,8 @@ class Animator : public Component {
         std::vector<Clip> clips;
         std::vector<State> states;
         std::vector<Transition> transitions;
+        size_t transitionCount = 0;      // definitions seen by the last build
+        std::vector<std::string> names;  // state names as built
         std::vector<Target> targets;
         std::vector<Layer> layers;
         std::vector<std::string> triggers;  // pending, in the order set
@@ -251,10 +256,14 @@ class Animator : public Component {
     };
 
     void build();
+    bool definitionsChanged() const;
     void enterDefaults();
     void enter(Layer& l, int state, double time);
     void ensureBuilt() {
-        if (!rt_->built) build();
+        if (!rt_->built)
+            build();
+        else if (definitionsChanged())
+            rebuild();
     }
     double clipLength(int state) const;
     void playByName(const std::string& state) { play(state, -1, 0.0f); }

@@ -465,6 +465,41 @@ TEST_F(AnimatorFixture, DestroyedTargetsAndObjectsDoNotCrash) {
     EXPECT_EQ(engine.findSystem<AnimatorSystem>()->size(), 0u);
 }
 
+TEST_F(AnimatorFixture, DefinitionsChangedAtRunTimeAreTakenOver) {
+    Animator& a = makeAnimator([&](Animator& an) {
+        AnimClip k = clip("Grow", 1.0f, true);
+        AnimTrack t;
+        t.path = "";
+        t.scale = {{0.0f, {1.0f, 1.0f, 1.0f}}, {1.0f, {2.0f, 2.0f, 2.0f}}};
+        k.tracks = {t};
+        k.position = {{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 4.0f, 0.0f}}};
+        an.clips.push_back(k);
+        an.states.push_back(state("Grow"));
+    });
+    frames(2, 0.25f);
+    EXPECT_NEAR(obj.transform().localPosition().y, 2.0f, 1e-5f);
+    a.rebuild();  // the offset keeps riding on the same base
+    engine.frame(0.25f);
+    EXPECT_NEAR(obj.transform().localPosition().y, 3.0f, 1e-5f);
+    // Tracks removed under the running state: nothing is read past the end.
+    a.clips[0].tracks.clear();
+    frames(2, 0.25f);
+    EXPECT_EQ(a.currentStateName(), "Grow");
+    EXPECT_NEAR(a.normalizedTime(), 1.25f, 1e-6f);  // the state kept its time
+    // A state added later can be played at once, without an explicit rebuild.
+    AnimClip shrink = clip("Shrink", 1.0f, false);
+    shrink.scale = {{0.0f, {0.5f, 0.5f, 0.5f}}};
+    a.clips.push_back(shrink);
+    a.states.push_back(state("Shrink"));
+    a.play("Shrink");
+    engine.frame(0.1f);
+    EXPECT_NEAR(obj.transform().localScale().x, 0.5f, 1e-6f);
+    a.clips.clear();
+    a.states.clear();
+    frames(2, 0.1f);  // everything gone: the animator idles
+    EXPECT_EQ(a.currentStateName(), "");
+}
+
 // ---------------------------------------------------------------- scene data
 
 TEST(AnimatorSceneData, RegisteredTypesCarryTheFieldNamesScenesUse) {
