@@ -508,7 +508,7 @@ void Body2D::onDestroy() {
 }
 
 bool Body2D::inSimulation() const {
-    return simulated && !isDestroyedComponent() && object().activeInHierarchy();
+    return simulated && enabled() && !isDestroyedComponent() && object().activeInHierarchy();
 }
 
 glm::vec2 Body2D::velocity() const {

@@ -172,7 +172,7 @@ class Body2D : public Component {
     void addForce(glm::vec2 force, bool impulse = false);
     /// The body's position in the world (world units), as the simulation has it.
     glm::vec2 position() const;
-    /// True while the body takes part in the simulation (simulated, shown and alive).
+    /// True while the body takes part in the simulation (simulated, enabled, shown and alive).
     bool inSimulation() const;
 
     void awake() override;
