@@ -70,6 +70,15 @@ TEST_F(Physics, ABodyFallsOnlyOnceSimulated) {
     glm::vec3 frozen = piece.transform().position();
     seconds(0.5f);
     EXPECT_EQ(piece.transform().position(), frozen);
+
+    // A disabled body stays out as well; enabled and simulated, it falls on.
+    body.setSimulated(true);
+    body.setEnabled(false);
+    seconds(0.5f);
+    EXPECT_EQ(piece.transform().position(), frozen);
+    body.setEnabled(true);
+    seconds(0.1f);
+    EXPECT_LT(piece.transform().position().y, frozen.y);
 }
 
 TEST_F(Physics, PositionsAndRotationsAreWrittenBack) {
