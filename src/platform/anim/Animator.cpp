@@ -343,7 +343,7 @@ bool Animator::usesTrigger(std::string_view trigger) const {
 // ---------------------------------------------------------------- control
 
 void Animator::awake() {
-    engine().system<AnimatorSystem>(Phase::Animation).add(*this);
+    engine().system<AnimatorSystem>().add(*this);
 }
 
 void Animator::onEnable() {

@@ -185,8 +185,11 @@ class Animator : public Component {
     /// (at the next frame or call); call this after changing them in place (names, keys, clips).
     void rebuild();
 
+    /// Joins the AnimatorSystem.
     void awake() override;
+    /// Builds the definitions and enters the default states of layers that have none.
     void onEnable() override;
+    /// When the object is hidden, forgets every layer's state (showing it starts over).
     void onDisable() override;
 
   private:
@@ -289,10 +292,13 @@ class Animator : public Component {
 /// Advances every active and enabled Animator once a frame (Phase::Animation).
 class AnimatorSystem : public System {
   public:
+    /// The frame phase it runs in; engine.system<AnimatorSystem>() places it there.
+    static constexpr Phase kPhase = Phase::Animation;
     /// Adds an animator (its awake does this).
     void add(Animator& a) { animators_.emplace_back(&a); }
     /// Number of animators tracked (live ones; pruned each frame).
     size_t size() const { return animators_.size(); }
+    /// Advances every active, enabled animator by the frame's time.
     void run(Engine& engine) override;
 
   private:

@@ -61,7 +61,7 @@ void ParticleSystem::awake() {
     if (rateOverTime < 0.0f) bad("rateOverTime", "is negative; treated as 0");
     if (std::max(lifetime.x, lifetime.y) <= 0.0f) bad("lifetime", "is not positive; particles die at once");
     ensureSeeded();
-    engine().system<ParticleSystemsSystem>(Phase::Particles).add(*this);
+    engine().system<ParticleSystemsSystem>().add(*this);
 }
 
 void ParticleSystem::onEnable() {

@@ -122,8 +122,11 @@ class ParticleSystem : public Component {
     template <class F>
     void forEachParticle(F&& fn) const;
 
+    /// Checks the settings (one log line per bad field), seeds, joins the ParticleSystemsSystem.
     void awake() override;
+    /// Plays when `playOnAwake`.
     void onEnable() override;
+    /// Stops and clears.
     void onDisable() override;
 
   private:
@@ -169,10 +172,13 @@ void ParticleSystem::forEachParticle(F&& fn) const {
 /// Advances every active particle system once a frame (Phase::Particles).
 class ParticleSystemsSystem : public System {
   public:
+    /// The frame phase it runs in; engine.system<ParticleSystemsSystem>() places it there.
+    static constexpr Phase kPhase = Phase::Particles;
     /// Adds a particle system (its awake does this).
     void add(ParticleSystem& p) { systems_.emplace_back(&p); }
     /// Number of particle systems tracked.
     size_t size() const { return systems_.size(); }
+    /// Simulates every active, enabled particle system by the frame's time.
     void run(Engine& engine) override;
 
   private:

@@ -465,7 +465,7 @@ Body2D* Collider2D::attachedBody() const {
 }
 
 void Collider2D::awake() {
-    engine().system<PhysicsSystem>(Phase::Physics).addCollider(*this);
+    engine().system<PhysicsSystem>().addCollider(*this);
 }
 
 void Collider2D::onDestroy() {
@@ -500,7 +500,7 @@ Body2D::~Body2D() {
 }
 
 void Body2D::awake() {
-    engine().system<PhysicsSystem>(Phase::Physics).addBody(*this);
+    engine().system<PhysicsSystem>().addBody(*this);
 }
 
 void Body2D::onDestroy() {

@@ -56,7 +56,9 @@ class Collider2D : public Component {
 
   public:
     Collider2D() = default;
+    /// A copy (instantiate) has the fields and enters the world on its own.
     Collider2D(const Collider2D&) = default;
+    /// Leaves the world if still in it.
     ~Collider2D() override;
 
     /// Centre offset from the object's position (local units).
@@ -74,7 +76,9 @@ class Collider2D : public Component {
     /// True while the collider is part of the world.
     bool inWorld() const { return rt_->fixture != nullptr; }
 
+    /// Joins the PhysicsSystem (it enters the world at the next step).
     void awake() override;
+    /// Leaves the world.
     void onDestroy() override;
 
   protected:
@@ -141,7 +145,9 @@ class Body2D : public Component {
 
   public:
     Body2D() = default;
+    /// A copy (instantiate) has the fields and gets a body of its own.
     Body2D(const Body2D&) = default;
+    /// Leaves the world if still in it.
     ~Body2D() override;
 
     BodyType2D bodyType = BodyType2D::Dynamic;
@@ -175,7 +181,9 @@ class Body2D : public Component {
     /// True while the body takes part in the simulation (simulated, enabled, shown and alive).
     bool inSimulation() const;
 
+    /// Creates the body in the world at the object's world position and z rotation.
     void awake() override;
+    /// Removes the body from the world.
     void onDestroy() override;
 
   private:
@@ -198,7 +206,11 @@ class Body2D : public Component {
 /// The 2D world, stepped in Phase::Physics.
 class PhysicsSystem : public System {
   public:
+    /// The frame phase it runs in; engine.system<PhysicsSystem>() places it there.
+    static constexpr Phase kPhase = Phase::Physics;
+    /// An empty world with gravity (0, -9.81).
     PhysicsSystem();
+    /// Unhooks the components that still point into the world.
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -215,13 +227,19 @@ class PhysicsSystem : public System {
     /// Fixed steps taken so far.
     long long stepCount() const { return steps_; }
 
+    /// Takes over changes, steps, writes back and sends the trigger calls (see the index).
     void run(Engine& engine) override;
+    /// Removes the bodies and colliders of an object being freed.
     void objectFreed(SceneObject& obj) override;
 
     // Used by the components.
+    /// Creates the Box2D body of a Body2D.
     void addBody(Body2D& b);
+    /// Destroys the Box2D body of a Body2D (its colliders' fixtures go with it).
     void removeBody(Body2D& b);
+    /// Tracks a collider; its fixture is made at the next step.
     void addCollider(Collider2D& c);
+    /// Takes a collider out of the world.
     void detach(Collider2D& c);
 
   private:

@@ -279,12 +279,12 @@ TEST_F(Physics, ColliderChangesAndBadSizesAreTakenOver) {
 }
 
 TEST_F(Physics, GravityAndScaleAndKinematicBodies) {
+    engine.system<PhysicsSystem>().setGravity({0.0f, -4.0f});  // before any body: lands in its phase
     SceneObject& light = ball("light", {0.0f, 0.0f});
     light.getComponent<Body2D>()->gravityScale = 0.5f;
     SceneObject& lift = ball("lift", {5.0f, 0.0f});
     lift.getComponent<Body2D>()->bodyType = BodyType2D::Kinematic;
     lift.getComponent<Body2D>()->setVelocity({0.0f, 1.0f});
-    world().setGravity({0.0f, -4.0f});
     seconds(1.0f);
     EXPECT_NEAR(light.getComponent<Body2D>()->velocity().y, -2.0f, 0.05f);
     EXPECT_NEAR(lift.transform().position().y, 1.0f, 0.05f);  // kinematic: velocity only, no gravity
