@@ -70,8 +70,8 @@ void addAnimator(tl::Engine& engine, int i) {
         back.from = "Wave";
         back.to = "Idle";
         a.transitions = {toWave, back};
-        a.play("Idle", 0, static_cast<float>(i % 7) / 7.0f);
     });
+    o.getComponent<tl::Animator>()->play("Idle", 0, static_cast<float>(i % 7) / 7.0f);
 }
 
 void addParticles(tl::Engine& engine, int i) {
