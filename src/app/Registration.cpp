@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "framework/Registration.h"
+#include "platform/anim/Registration.h"
 #include "platform/audio/Registration.h"
 #include "platform/core/ClassInfo.h"
 
@@ -8,6 +9,7 @@ namespace app {
 
 void registerAllTypes(tl::Registry& registry) {
     tl::registerAudioTypes(registry);
+    tl::registerMotionTypes(registry);
     registerFrameworkTypes(registry);
 }
 
