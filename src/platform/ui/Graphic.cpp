@@ -1,0 +1,78 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Layout.h"
+
+namespace tl {
+
+const std::vector<std::pair<std::string, int>>& EnumNames<TextAlign>::get() {
+    static const std::vector<std::pair<std::string, int>> v{
+        {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+        {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+    return v;
+}
+
+const std::vector<std::pair<std::string, int>>& EnumNames<FillMethod>::get() {
+    static const std::vector<std::pair<std::string, int>> v{
+        {"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial", 3}};
+    return v;
+}
+
+namespace {
+float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+void Graphic::describe(ClassInfo<Graphic>& c) {
+    c.field("color", &Graphic::color).field("alpha", &Graphic::alpha).field("pointerTarget", &Graphic::pointerTarget);
+    c.method("setAlpha", &Graphic::setAlpha);
+}
+
+void Graphic::setAlpha(float a) { alpha = clamp01(a); }
+
+float Graphic::drawnAlpha() const { return clamp01(alpha); }
+
+void Image::describe(ClassInfo<Image>& c) {
+    c.base<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillClockwise", &Image::fillClockwise);
+    c.method("setFillAmount", &Image::setFillAmount).method("setNativeSize", &Image::setNativeSize);
+}
+
+void Image::setFillAmount(float f) { fillAmount = clamp01(f); }
+
+glm::vec2 Image::naturalSize() const {
+    if (sprite.empty()) return {0.0f, 0.0f};
+    float ppu = sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f;
+    return glm::vec2(static_cast<float>(sprite.width()), static_cast<float>(sprite.height())) / ppu *
+           Canvas::kPixelsPerUnit;
+}
+
+void Image::setNativeSize() {
+    if (auto* rt = getComponent<RectTransform>()) rt->setSize(naturalSize());
+}
+
+void Text::describe(ClassInfo<Text>& c) {
+    c.base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment);
+    c.method("setText", &Text::setText);
+}
+
+float effectiveAlpha(const SceneObject& obj) {
+    if (!obj.activeInHierarchy()) return 0.0f;
+    float a = uiGroupAlpha(obj);
+    for (auto* g : obj.getComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        a *= g->drawnAlpha() * clamp01(g->color.a);
+        break;
+    }
+    return a;
+}
+
+}  // namespace tl

@@ -1,0 +1,108 @@
+#pragma once
+// UI graphics: what a UI object draws.
+//   Graphic     base: colour, drawn alpha (separate from the colour), pointer-target flag
+//   Image       a sprite with optional fill (horizontal, vertical, radial)
+//   Text        a string with font size, colour and alignment
+//   TextAlign, FillMethod   enums (scene data uses their names)
+//   effectiveAlpha(obj)     group chain alpha x drawn alpha x colour alpha
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/Sprite.h"
+#include "platform/core/Core.h"
+
+namespace tl {
+
+/// Alignment of text in its rectangle.
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+template <>
+struct EnumNames<TextAlign> {
+    static const std::vector<std::pair<std::string, int>>& get();
+};
+
+/// How an Image is filled. None draws the whole sprite (the fill amount is kept but unused).
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+template <>
+struct EnumNames<FillMethod> {
+    static const std::vector<std::pair<std::string, int>>& get();
+};
+
+/// Base of the UI components that draw. Drawn in world units from the object's RectTransform
+/// (canvas pixels under a Canvas); an object without one uses the graphic's natural size.
+class Graphic : public Component {
+    TL_COMPONENT(Graphic);
+
+public:
+    /// RGBA colour, components 0..1.
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// Drawn alpha, 0..1, multiplied with the colour's alpha and the UI groups' alpha.
+    float alpha = 1.0f;
+    /// True when the pointer can hit this graphic.
+    bool pointerTarget = true;
+
+    /// Sets the drawn alpha (not the colour), clamped to 0..1.
+    void setAlpha(float a);
+    /// The drawn alpha, 0..1.
+    float drawnAlpha() const;
+    /// Colour multiplier applied by a Button's colour tint (not scene data).
+    glm::vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
+
+    /// Size in canvas pixels used when the object has no RectTransform.
+    virtual glm::vec2 naturalSize() const = 0;
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+};
+
+/// A sprite (an empty sprite draws a plain quad of the colour), optionally filled.
+class Image : public Graphic {
+    TL_COMPONENT(Image);
+
+public:
+    Sprite sprite;
+    FillMethod fillMethod = FillMethod::None;
+    /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    /// Radial: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    /// Part shown, 0..1.
+    float fillAmount = 1.0f;
+    /// Radial fills turn clockwise when true.
+    bool fillClockwise = true;
+
+    /// Sets the fill amount, clamped to 0..1.
+    void setFillAmount(float f);
+    /// The sprite's pixel size scaled to canvas pixels (pixel size / pixels per unit x 100).
+    glm::vec2 naturalSize() const override;
+    /// Sizes the object's RectTransform to naturalSize() (no-op without one).
+    void setNativeSize();
+};
+
+/// A text label.
+class Text : public Graphic {
+    TL_COMPONENT(Text);
+
+public:
+    Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
+    std::string text;
+    /// Font size in canvas pixels.
+    int fontSize = 36;
+    TextAlign alignment = TextAlign::UpperLeft;
+
+    /// Sets the string.
+    void setText(const std::string& s) { text = s; }
+    /// Zero: a text without a rectangle has no area to hit.
+    glm::vec2 naturalSize() const override { return {0.0f, 0.0f}; }
+};
+
+/// What the object shows through: the alpha of its UI group chain x its first graphic's drawn
+/// alpha x that graphic's colour alpha (group chain alone when it has no graphic); 0 when the
+/// object is inactive.
+float effectiveAlpha(const SceneObject& obj);
+
+}  // namespace tl
