@@ -1,0 +1,71 @@
+#include "platform/ui/UiTree.h"
+
+namespace tl::uitree {
+
+Affine2 localAffine(const Transform& t) {
+    const glm::vec3 p = t.localPosition();
+    const glm::vec3 s = t.localScale();
+    const glm::quat q = t.localRotation();
+    Affine2 a;
+    a.t = {p.x, p.y};
+    if (q.w == 1.0f || (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f)) {
+        a.c0 = {s.x, 0.0f};
+        a.c1 = {0.0f, s.y};
+    } else {
+        const glm::mat3 m = glm::mat3_cast(q);
+        a.c0 = glm::vec2(m[0]) * s.x;
+        a.c1 = glm::vec2(m[1]) * s.y;
+    }
+    return a;
+}
+
+Affine2 worldAffine(const Transform& t) {
+    Affine2 local = localAffine(t);
+    return t.parent() ? worldAffine(*t.parent()).then(local) : local;
+}
+
+NodeParts partsOf(const SceneObject& obj) {
+    static const ClassInfoBase* const rectInfo = &RectTransform::staticClassInfo();
+    static const ClassInfoBase* const groupInfo = &UiGroup::staticClassInfo();
+    static const ClassInfoBase* const graphicInfo = &Graphic::staticClassInfo();
+    NodeParts parts;
+    for (const auto& up : obj.components()) {
+        Component* c = up.get();
+        if (c->isDestroyedComponent()) continue;
+        for (const ClassInfoBase* ci = &c->classInfo(); ci; ci = ci->baseClass()) {
+            if (ci == rectInfo) {
+                if (!parts.rect) parts.rect = static_cast<RectTransform*>(c);
+                break;
+            }
+            if (ci == groupInfo) {
+                if (c->enabled()) {
+                    auto* g = static_cast<UiGroup*>(c);
+                    if (!parts.group) parts.group = g;
+                    parts.groupAlpha *= g->alpha();
+                    parts.blocksPointer = parts.blocksPointer && g->blocksPointer();
+                }
+                break;
+            }
+            if (ci == graphicInfo) {
+                if (c->enabled() && parts.graphicCount < 4)
+                    parts.graphics[parts.graphicCount++] = static_cast<Graphic*>(c);
+                break;
+            }
+        }
+    }
+    return parts;
+}
+
+void graphicRect(const NodeParts& parts, const Graphic& g, glm::vec2& lo, glm::vec2& hi) {
+    if (parts.rect) {
+        glm::vec2 size = glm::max(parts.rect->size, glm::vec2(0.0f));
+        lo = -parts.rect->pivot * size;
+        hi = lo + size;
+        return;
+    }
+    glm::vec2 size = g.naturalSize();
+    lo = -0.5f * size;
+    hi = 0.5f * size;
+}
+
+}  // namespace tl::uitree
