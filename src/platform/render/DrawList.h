@@ -1,0 +1,114 @@
+#pragma once
+// DrawList: everything a back end draws this frame, in drawing order (the Draw phase).
+//   DrawItem      one quad or text, in world units (layout below)
+//   DrawList      build(engine), items(), count(kind); addSource(order, fn) for other modules
+//
+// Order. Items come in layers sorted by their order number, each layer in its own order:
+//   kWorldLayer (0)    world sprites (SpriteRenderer), by sortingOrder, then hierarchy
+//   kUiLayer (1000)    canvases by sortingOrder, then hierarchy; inside a canvas, hierarchy
+//                      order (parent before children, siblings in order, a object's graphics
+//                      in component order)
+//   sources            addSource(order, fn): fn adds items when the list is built; a source
+//                      drawn over the UI uses an order above 1000 (at an equal order, the
+//                      built-in layer comes first, then sources in the order they were added)
+// Inactive objects, disabled components, and anything whose alpha comes out 0 are left out
+// (a UI group of alpha 0 leaves out its whole subtree).
+//
+// Item layout (DrawItem), all positions and sizes in world units:
+//   kind          Image (UI image), Text (UI text), Sprite (world sprite or a source's quad)
+//   layer         the order number of the layer that made it
+//   object        the scene object it comes from (null if none); valid until the next build
+//   center        centre of the quad (x, y; z is the object's world z for sprites, 0 for UI)
+//   size          width and height before rotation (never negative)
+//   rotation      degrees, counter-clockwise about z
+//   flipX/flipY   mirror the sprite along its own x / y axis
+//   color         RGBA 0..1: colour x tint, with alpha = UI group chain alpha x drawn alpha x
+//                 colour alpha (x a Button's tint alpha)
+//   sprite        what to draw; an empty sprite is a plain quad of the colour
+//   fillMethod, fillOrigin, fillAmount, fillClockwise    Image fill (FillMethod::None: whole)
+//   text, fontSize (line height in world units), align  Text; the quad is the text's box
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/Sprite.h"
+#include "platform/core/Core.h"
+#include "platform/ui/Graphic.h"
+
+namespace tl {
+
+enum class DrawKind { Image, Text, Sprite };
+
+/// One thing to draw (see the layout in the header comment).
+struct DrawItem {
+    DrawKind kind = DrawKind::Sprite;
+    int layer = 0;
+    const SceneObject* object = nullptr;
+    glm::vec3 center{0.0f};
+    glm::vec2 size{0.0f};
+    float rotation = 0.0f;
+    bool flipX = false;
+    bool flipY = false;
+    glm::vec4 color{1.0f};
+    Sprite sprite;
+    FillMethod fillMethod = FillMethod::None;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+    std::string text;
+    float fontSize = 0.0f;
+    TextAlign align = TextAlign::UpperLeft;
+};
+
+class DrawList : public System {
+public:
+    /// Order number of the world-sprite layer.
+    static constexpr int kWorldLayer = 0;
+    /// Order number of the UI layer.
+    static constexpr int kUiLayer = 1000;
+
+    using Source = std::function<void(DrawList&)>;
+
+    /// The engine's draw list, rebuilt in every Draw phase (created there on first use).
+    static DrawList& of(Engine& e) { return e.system<DrawList>(Phase::Draw); }
+
+    /// Adds a source of items drawn at `order`; returns its id for removeSource.
+    int addSource(int order, Source fn);
+    /// Removes a source.
+    void removeSource(int id);
+    /// Appends an item (sources call this while the list is built); its layer is set.
+    void add(DrawItem item);
+
+    /// Rebuilds the list from the engine's scenes and the sources.
+    void build(Engine& e);
+    /// The Draw phase: build(e).
+    void run(Engine& e) override { build(e); }
+
+    /// The items of the last build, in drawing order.
+    const std::vector<DrawItem>& items() const { return items_; }
+    /// Number of items of the last build.
+    size_t size() const { return items_.size(); }
+    /// Number of items of one kind.
+    size_t count(DrawKind k) const;
+    /// Number of builds so far.
+    int builds() const { return builds_; }
+
+private:
+    struct SourceEntry {
+        int id;
+        int order;
+        Source fn;
+    };
+    void addWorldSprites(Engine& e);
+    void addCanvases(Engine& e);
+
+    std::vector<DrawItem> items_;
+    std::vector<SourceEntry> sources_;
+    int nextId_ = 1;
+    int currentLayer_ = 0;
+    int builds_ = 0;
+};
+
+}  // namespace tl

@@ -1,0 +1,31 @@
+#pragma once
+// SpriteRenderer: a sprite drawn in the world, in world units (sprite pixel size / pixels per
+// unit x the object's world scale), centred on the object, by sortingOrder, then hierarchy.
+#include <glm/glm.hpp>
+
+#include "platform/assets/Sprite.h"
+#include "platform/core/Core.h"
+
+namespace tl {
+
+class SpriteRenderer : public Component {
+    TL_COMPONENT(SpriteRenderer);
+
+public:
+    Sprite sprite;
+    /// RGBA colour, components 0..1 (alpha 0 is not drawn).
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool flipX = false;
+    bool flipY = false;
+    /// Order among world sprites; higher draws later (on top).
+    int sortingOrder = 0;
+
+    void onEnable() override;
+
+    /// Size in world units before the object's scale.
+    glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }
+    /// The active, enabled sprite renderers in drawing order.
+    static std::vector<SpriteRenderer*> inDrawOrder(Engine& e);
+};
+
+}  // namespace tl
