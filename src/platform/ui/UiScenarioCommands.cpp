@@ -1,0 +1,173 @@
+#include "platform/ui/UiScenarioCommands.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/Camera.h"
+#include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Layout.h"
+
+namespace tl {
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool parseNumber(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
+    return buf;
+}
+
+SceneObject* findActive(ScenarioRunner& r, const std::string& path, std::string& err) {
+    SceneObject* o = r.engine().find(path);
+    if (!o) err = r.engine().findIncludingInactive(path) ? "object " + path + " is inactive" : "no object " + path;
+    return o;
+}
+
+/// Centre of an object in world units: its UI rectangle's centre, or its position.
+glm::vec3 centreOf(const SceneObject& o) {
+    if (auto* rt = o.getComponent<RectTransform>()) return rt->worldCenter();
+    return o.transform().position();
+}
+
+glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
+    glm::vec3 s = Camera::mainView(e).worldToScreen(world);
+    return {s.x, s.y};
+}
+
+/// Press at `from`, `steps` moves to `to`, release; a frame after each.
+void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
+    EventSystem& es = EventSystem::of(r.engine());
+    es.pointerDown(from);
+    r.frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        es.pointerMove(from + (to - from) * t);
+        r.frames(1);
+    }
+    es.pointerUp(to);
+    r.frames(1);
+}
+
+bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    if (a.size() != 1) return err = "usage: tap PATH", false;
+    SceneObject* o = findActive(r, a[0], err);
+    if (!o) return false;
+    glm::vec2 p = toScreen(r.engine(), centreOf(*o));
+    EventSystem& es = EventSystem::of(r.engine());
+    es.pointerDown(p);
+    r.frames(1);
+    es.pointerUp(p);
+    r.frames(1);
+    return true;
+}
+
+bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    const char* usage = "usage: drag PATH to PATH|X,Y [steps N]";
+    if ((a.size() != 3 && a.size() != 5) || a[1] != "to") return err = usage, false;
+    int steps = 10;
+    if (a.size() == 5) {
+        float n;
+        if (a[3] != "steps" || !parseNumber(a[4], n) || n < 1 || n > 10000 || n != std::floor(n))
+            return err = usage, false;
+        steps = static_cast<int>(n);
+    }
+    SceneObject* from = findActive(r, a[0], err);
+    if (!from) return false;
+    glm::vec3 target;
+    float x, y;
+    if (parsePoint(a[2], x, y)) {
+        target = {x, y, 0.0f};
+    } else {
+        SceneObject* to = findActive(r, a[2], err);
+        if (!to) return false;
+        target = centreOf(*to);
+    }
+    Engine& e = r.engine();
+    gesture(r, toScreen(e, centreOf(*from)), toScreen(e, target), steps);
+    return true;
+}
+
+bool sliderCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    float want;
+    if (a.size() != 2 || !parseNumber(a[1], want) || want < 0.0f || want > 1.0f)
+        return err = "usage: slider PATH VALUE (VALUE 0..1)", false;
+    SceneObject* o = findActive(r, a[0], err);
+    if (!o) return false;
+    Slider* s = o->getComponent<Slider>();
+    if (!s) return err = a[0] + " has no Slider", false;
+    // Take the handle where it is and move it along the track by the change of value.
+    glm::vec3 now = s->trackPoint(s->normalizedValue());
+    glm::vec3 from = s->handleRect ? s->handleRect->worldCenter() : now;
+    glm::vec3 to = from + (s->trackPoint(want) - now);
+    Engine& e = r.engine();
+    gesture(r, toScreen(e, from), toScreen(e, to), 10);
+    // What the slider can hold: whole-number sliders round.
+    float v = s->minValue + want * (s->maxValue - s->minValue);
+    if (s->wholeNumbers) v = std::round(v);
+    float expected = s->maxValue == s->minValue ? 0.0f : (v - s->minValue) / (s->maxValue - s->minValue);
+    float got = s->normalizedValue();
+    if (std::abs(got - expected) > 0.01f)
+        return err = "slider " + a[0] + " is at " + num(got) + " after the drag (wanted " + num(expected) + ")",
+               false;
+    return true;
+}
+
+bool keyCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    if (a.size() != 1 || a[0] != "back") return err = "usage: key back", false;
+    EventSystem::of(r.engine()).keyDown(Key::Back);
+    r.frames(1);
+    return true;
+}
+
+bool guiCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    if (a.size() != 1) return err = "usage: gui \"TEXT\"", false;
+    HeadlessGui* g = GuiSystem::of(r.engine()).headless();
+    if (!g) return err = "gui: the immediate-mode UI is not the headless one", false;
+    g->pressButton(a[0]);
+    r.frames(1);
+    if (!g->lastPressMatched()) {
+        std::string drawn;
+        for (auto& en : g->lastPass())
+            if (en.isButton) drawn += (drawn.empty() ? "" : ", ") + ("\"" + en.text + "\"");
+        return err = "no Gui button \"" + a[0] + "\" was drawn" + (drawn.empty() ? "" : " (buttons: " + drawn + ")"),
+               false;
+    }
+    return true;
+}
+
+bool expectAlphaCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    r.countCheck();
+    float want;
+    if (a.size() != 2 || !parseNumber(a[1], want)) return err = "usage: expect alpha PATH VALUE", false;
+    SceneObject* o = r.engine().findIncludingInactive(a[0]);
+    if (!o) return err = "no object " + a[0], false;
+    float got = effectiveAlpha(*o);
+    if (std::abs(got - want) > 0.01f)
+        return err = "found " + num(got) + (o->activeInHierarchy() ? "" : " (inactive)"), false;
+    return true;
+}
+
+}  // namespace
+
+void registerUiScenarioCommands(ScenarioRunner& r) {
+    r.addCommand("tap", tapCommand);
+    r.addCommand("drag", dragCommand);
+    r.addCommand("slider", sliderCommand);
+    r.addCommand("key", keyCommand);
+    r.addCommand("gui", guiCommand);
+    r.addCommand("expect alpha", expectAlphaCommand);
+}
+
+}  // namespace tl

@@ -1,0 +1,21 @@
+#pragma once
+// Scenario commands of the UI module:
+//   tap PATH                               press and release on the object's centre (2 frames)
+//   drag PATH to PATH|X,Y [steps N]        press, N moves (default 10), release; one frame each;
+//                                          X,Y is a world point
+//   slider PATH VALUE                      drags the slider's handle until its normalized value
+//                                          is VALUE (0..1); fails when it did not get there
+//   key back                               the back key (one frame)
+//   gui "TEXT"                             presses the Gui button of that text on the next pass
+//                                          (a space in TEXT also matches a line break)
+//   expect alpha PATH VALUE                effectiveAlpha of the object within 0.01
+// Input goes through the EventSystem like a finger's: a tap on an object covered by another
+// pointer target hits the top one.
+namespace tl {
+
+class ScenarioRunner;
+
+/// Adds the UI commands to a runner.
+void registerUiScenarioCommands(ScenarioRunner& runner);
+
+}  // namespace tl
