@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/Order.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UiTree.h"
 
@@ -10,29 +12,33 @@ namespace {
 
 using uitree::Affine2;
 
-// Reverse drawing order below `obj` (children last to first, each subtree before its parent's
-// own graphics). `world` maps obj's local space to world units.
-SceneObject* hitNode(SceneObject& obj, const Affine2& world, const glm::vec2& p) {
-    const uitree::NodeParts parts = uitree::partsOf(obj);
-    if (!parts.blocksPointer) return nullptr;
-    const auto& children = obj.transform().children();
-    for (size_t i = children.size(); i-- > 0;) {
-        Transform* ct = children[i];
-        SceneObject& child = ct->object();
-        if (!child.activeSelf() || child.isDestroyed()) continue;
-        if (SceneObject* hit = hitNode(child, world.then(uitree::localAffine(*ct)), p)) return hit;
+// Where a graphic lies in the drawing order, for graphics the pointer can reach: the
+// top-level canvas's sorting order, the hierarchy key, then -1 and the graphic's place on its
+// object.
+// False when the pointer cannot reach it (inactive, destroyed, under a group that blocks no
+// pointer, or under no enabled canvas).
+bool reachableKey(const Graphic& g, Engine& e, std::vector<int>& key) {
+    const SceneObject& obj = g.object();
+    if (obj.isDestroyed() || !obj.activeInHierarchy()) return false;
+    const Canvas* top = nullptr;
+    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
+        for (auto* grp : t->object().getComponents<UiGroup>())
+            if (grp->enabled() && !grp->blocksPointer()) return false;
+        if (auto* c = t->object().getComponent<Canvas>()) top = c;
     }
-    if (parts.graphicCount == 0) return nullptr;
-    glm::vec2 local;
-    if (!world.invert(p, local)) return nullptr;
-    for (int i = parts.graphicCount; i-- > 0;) {
-        const Graphic& g = *parts.graphics[i];
-        if (!g.pointerTarget) continue;
-        glm::vec2 lo, hi;
-        uitree::graphicRect(parts, g, lo, hi);
-        if (local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y) return &obj;
+    if (!top || !top->enabled()) return false;
+    key.clear();
+    key.push_back(top->sortingOrder);
+    for (int k : hierarchyKey(obj, e)) key.push_back(k);
+    // An object's graphics draw before its children (whose keys go on with indices >= 0).
+    int index = 0;
+    for (const auto& c : obj.components()) {
+        if (c.get() == &g) break;
+        ++index;
     }
-    return nullptr;
+    key.push_back(-1);
+    key.push_back(index);
+    return true;
 }
 
 bool live(const Component& c) { return !c.isDestroyedComponent() && c.isActiveAndEnabled(); }
@@ -65,12 +71,45 @@ SceneObject* EventSystem::raycast(const glm::vec2& screen) const {
 
 SceneObject* EventSystem::raycastWorld(const glm::vec2& p) const {
     Engine& e = engine_ ? *engine_ : Engine::current();
-    auto canvases = Canvas::inDrawOrder(e);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* c = *it;
-        if (SceneObject* hit = hitNode(c->object(), uitree::worldAffine(c->transform()), p)) return hit;
+    auto* targets = e.findSystem<uitree::PointerTargets>();
+    if (!targets) return nullptr;
+    // Test every enabled graphic against its rectangle (siblings share their parent's map);
+    // only the few under the point are checked for reachability and drawing order.
+    const Transform* memoParent = nullptr;
+    Affine2 memo;
+    const Graphic* best = nullptr;
+    std::vector<int> bestKey, key;
+    for (const Graphic* g : targets->list()) {
+        if (!g->pointerTarget) continue;
+        const Transform& t = g->transform();
+        const Transform* parent = t.parent();
+        Affine2 a = uitree::localAffine(t);
+        if (parent) {
+            if (parent != memoParent) {
+                memo = uitree::worldAffine(*parent);
+                memoParent = parent;
+            }
+            a = memo.then(a);
+        }
+        glm::vec2 lo, hi;
+        if (const RectTransform* rt = g->rectTransform()) {
+            glm::vec2 size = glm::max(rt->size, glm::vec2(0.0f));
+            lo = -rt->pivot * size;
+            hi = lo + size;
+        } else {
+            glm::vec2 size = g->naturalSize();
+            lo = -0.5f * size;
+            hi = 0.5f * size;
+        }
+        glm::vec2 local;
+        if (!a.invert(p, local) || local.x < lo.x || local.x > hi.x || local.y < lo.y || local.y > hi.y) continue;
+        if (!reachableKey(*g, e, key)) continue;
+        if (!best || key > bestKey) {
+            best = g;
+            bestKey.swap(key);
+        }
     }
-    return nullptr;
+    return best ? &best->object() : nullptr;
 }
 
 SceneObject* EventSystem::handlerFor(SceneObject* from, unsigned events) {
@@ -134,8 +173,9 @@ void EventSystem::send(SceneObject* target, unsigned event, Hook hook, PointerDa
         if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
             if (h->pointerEvents() & event) handlers.emplace_back(Ref<Component>(c.get()), h);
     }
-    for (auto& [ref, h] : handlers) {
-        Component* c = ref.get();
+    for (auto& entry : handlers) {
+        Component* c = entry.first.get();
+        PointerHandler* h = entry.second;
         if (!c || !live(*c)) continue;
         guarded(c->typeName(), name, [&] { (h->*hook)(d); });
     }
@@ -218,8 +258,9 @@ void EventSystem::handleKey(Key k) {
             if (live(*c))
                 if (auto* h = dynamic_cast<KeyHandler*>(c.get())) handlers.emplace_back(Ref<Component>(c.get()), h);
     }
-    for (auto& [ref, h] : handlers) {
-        Component* c = ref.get();
+    for (auto& entry : handlers) {
+        Component* c = entry.first.get();
+        KeyHandler* h = entry.second;
         if (!c || !live(*c)) continue;
         guarded(c->typeName(), "onKeyDown", [&] { h->onKeyDown(k); });
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/UiTree.h"
 
 namespace tl {
 
@@ -27,6 +28,26 @@ float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 void Graphic::describe(ClassInfo<Graphic>& c) {
     c.field("color", &Graphic::color).field("alpha", &Graphic::alpha).field("pointerTarget", &Graphic::pointerTarget);
     c.method("setAlpha", &Graphic::setAlpha);
+}
+
+void Graphic::onEnable() { engine().system<uitree::PointerTargets>().add(*this); }
+
+void Graphic::onDisable() {
+    if (targets_) targets_->remove(*this);
+}
+
+Graphic::~Graphic() {
+    // Freed without onDisable (the engine going away, a discarded scene): leave the list.
+    if (targets_) targets_->remove(*this);
+}
+
+RectTransform* Graphic::rectTransform() const {
+    RectTransform* r = rect_.get();
+    if (!r || r->isDestroyedComponent()) {
+        r = getComponent<RectTransform>();
+        rect_ = r;
+    }
+    return r;
 }
 
 void Graphic::setAlpha(float a) { alpha = clamp01(a); }

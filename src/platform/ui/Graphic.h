@@ -14,6 +14,11 @@
 
 namespace tl {
 
+class RectTransform;
+namespace uitree {
+class PointerTargets;
+}
+
 /// Alignment of text in its rectangle.
 enum class TextAlign {
     UpperLeft, UpperCenter, UpperRight,
@@ -55,9 +60,25 @@ public:
     /// Size in canvas pixels used when the object has no RectTransform.
     virtual glm::vec2 naturalSize() const = 0;
 
+    /// Enabled graphics are listed for the pointer's hit test; a derived class that overrides
+    /// onEnable or onDisable calls these.
+    void onEnable() override;
+    void onDisable() override;
+    ~Graphic() override;
+
+    /// The object's RectTransform (cached), or null.
+    RectTransform* rectTransform() const;
+
 protected:
     Graphic() = default;
-    Graphic(const Graphic&) = default;
+    /// A copy is not listed until it is enabled.
+    Graphic(const Graphic& o) : Component(o), color(o.color), alpha(o.alpha), pointerTarget(o.pointerTarget) {}
+
+private:
+    friend class uitree::PointerTargets;
+    uitree::PointerTargets* targets_ = nullptr;
+    int targetIndex_ = -1;
+    mutable Ref<RectTransform> rect_;
 };
 
 /// A sprite (an empty sprite draws a plain quad of the colour), optionally filled.

@@ -24,6 +24,25 @@ Affine2 worldAffine(const Transform& t) {
     return t.parent() ? worldAffine(*t.parent()).then(local) : local;
 }
 
+void PointerTargets::add(Graphic& g) {
+    if (g.targets_) return;
+    g.targets_ = this;
+    g.targetIndex_ = static_cast<int>(list_.size());
+    list_.push_back(&g);
+}
+
+void PointerTargets::remove(Graphic& g) {
+    if (g.targets_ != this || g.targetIndex_ < 0) return;
+    size_t i = static_cast<size_t>(g.targetIndex_);
+    if (i < list_.size() && list_[i] == &g) {
+        list_[i] = list_.back();
+        list_[i]->targetIndex_ = static_cast<int>(i);
+        list_.pop_back();
+    }
+    g.targets_ = nullptr;
+    g.targetIndex_ = -1;
+}
+
 NodeParts partsOf(const SceneObject& obj) {
     static const ClassInfoBase* const rectInfo = &RectTransform::staticClassInfo();
     static const ClassInfoBase* const groupInfo = &UiGroup::staticClassInfo();

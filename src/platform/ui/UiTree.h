@@ -3,6 +3,8 @@
 //   Affine2       a 2D affine map (x, y -> world x, y), cheaper than 4x4 matrices
 //   NodeParts     the UI components of one object, found in one pass over its components
 //   localAffine / canvasAffine / nodeRect    transform helpers
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/ui/Graphic.h"
@@ -36,6 +38,18 @@ struct Affine2 {
 Affine2 localAffine(const Transform& t);
 /// The full world map of a transform (walks the parents once).
 Affine2 worldAffine(const Transform& t);
+
+/// The enabled graphics of an engine, for the pointer's hit test (a flat list is much
+/// cheaper to scan than the object tree). Graphics add and remove themselves.
+class PointerTargets : public System {
+public:
+    void add(Graphic& g);
+    void remove(Graphic& g);
+    const std::vector<Graphic*>& list() const { return list_; }
+
+private:
+    std::vector<Graphic*> list_;
+};
 
 /// The UI components of one object.
 struct NodeParts {
