@@ -65,6 +65,43 @@ TEST_F(Routing, HitTestFollowsRotationScaleAndPivot) {
     bar.getComponent<RectTransform>()->setPivot({0.0f, 0.5f});  // grows to the right of its origin
     EXPECT_EQ(es.raycast(px(-50, 0)), nullptr);
     EXPECT_EQ(es.raycast(px(190, 0)), &bar);
+
+    // Children of a turned, scaled parent follow it (siblings share the parent's map).
+    SceneObject& panel = box("panel", {-500, 0}, {10, 10});
+    panel.transform().setLocalEulerAngles({0, 0, 90});
+    panel.transform().setLocalScale({2, 2, 1});
+    SceneObject& a = box("a", {100, 0}, {20, 20}, &panel);
+    SceneObject& b = box("b", {0, 100}, {20, 20}, &panel);
+    EXPECT_EQ(es.raycast(px(-500, 200)), &a);
+    EXPECT_EQ(es.raycast(px(-700, 0)), &b);
+    EXPECT_EQ(es.raycast(px(-300, 0)), nullptr);
+    EXPECT_EQ(es.raycast(px(-500, 225)), nullptr);  // a is 40 x 40 after the scale
+    EXPECT_EQ(es.raycast(px(-500, 219)), &a);
+}
+
+TEST_F(Routing, DestroyedAndCopiedTargets) {
+    SceneObject& back = box("back", {0, 0}, {400, 400});
+    SceneObject& front = box("front", {0, 0}, {100, 100});
+    EventSystem& es = events();
+    // Destroyed objects are out at once, before they are freed at the end of the frame.
+    engine.destroy(front);
+    EXPECT_EQ(es.raycast(px(0, 0)), &back);
+    frame();
+    EXPECT_EQ(es.raycast(px(0, 0)), &back);
+    // A copy is a target of its own; disabling the original's image leaves the copy.
+    SceneObject& copy = engine.instantiate(back, &canvas->transform());
+    copy.transform().setLocalPosition({500, 0, 0});
+    EXPECT_EQ(es.raycast(px(500, 0)), &copy);
+    back.getComponent<Image>()->setEnabled(false);
+    EXPECT_EQ(es.raycast(px(0, 0)), nullptr);
+    EXPECT_EQ(es.raycast(px(500, 0)), &copy);
+    // Outside every canvas nothing is a UI target.
+    SceneObject& loose = engine.createObject("loose");
+    rect(loose, {0, 0}, {10000, 10000});
+    loose.addComponent<Image>();
+    EXPECT_EQ(es.raycast(px(-900, 500)), nullptr);
+    canvas->getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(es.raycast(px(500, 0)), nullptr);
 }
 
 TEST_F(Routing, TapPressesReleasesAndClicksTheNearestPressHandler) {
