@@ -13,6 +13,7 @@ namespace tl {
 
 /// A rectangle in window pixels: origin at the top left, y grows downwards.
 struct ViewRect {
+    /// Left edge, top edge, width and height in pixels.
     float x = 0.0f;
     float y = 0.0f;
     float w = 0.0f;
@@ -54,10 +55,13 @@ private:
 /// units, and the viewport in window pixels. The camera looks along its +z axis; "depth" is the
 /// distance from the camera along that axis.
 struct CameraView {
+    /// Eye position in world units.
     glm::vec3 position{0.0f, 0.0f, -10.0f};
+    /// Eye rotation (the view looks along its +z).
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     /// Half the view height in world units (5.4 shows the 10.8 units of the reference screen).
     float orthographicSize = 5.4f;
+    /// Where the view is drawn, window pixels.
     ViewRect viewport{0.0f, 0.0f, Screen::kReferenceWidth, Screen::kReferenceHeight};
 
     /// Width over height of the viewport.

@@ -39,6 +39,7 @@
 
 namespace tl {
 
+/// What an item is: a UI image, a UI text, or a world sprite (or a source's quad).
 enum class DrawKind { Image, Text, Sprite };
 
 /// One thing to draw (see the layout in the header comment).
@@ -69,6 +70,7 @@ public:
     /// Order number of the UI layer.
     static constexpr int kUiLayer = 1000;
 
+    /// Adds items to the list while it is built.
     using Source = std::function<void(DrawList&)>;
 
     /// The engine's draw list, rebuilt in every Draw phase (created there on first use).

@@ -12,14 +12,18 @@ class SpriteRenderer : public Component {
     TL_COMPONENT(SpriteRenderer);
 
 public:
+    /// What is drawn (sprite id in scene data).
     Sprite sprite;
     /// RGBA colour, components 0..1 (alpha 0 is not drawn).
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// Mirrors the sprite along its x axis.
     bool flipX = false;
+    /// Mirrors the sprite along its y axis.
     bool flipY = false;
     /// Order among world sprites; higher draws later (on top).
     int sortingOrder = 0;
 
+    /// Lists the renderer for drawing.
     void onEnable() override;
 
     /// Size in world units before the object's scale.

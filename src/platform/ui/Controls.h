@@ -39,18 +39,28 @@ class Button : public Selectable {
     TL_COMPONENT(Button);
 
 public:
+    /// Raised by a click while interactable.
     SceneEvent onClick;
     /// The graphic tinted by the button's state (default: the first graphic on the object).
     Ref<Graphic> targetGraphic;
+    /// Tint while idle, RGBA.
     glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    /// Tint while held down.
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    /// Tint while not interactable.
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+    /// Finds the target graphic and applies the tint.
     void awake() override;
+    /// Keeps the tint in step with the interactable state.
     void update() override;
+    /// Press, release and click only (drags go to an ancestor, e.g. a ScrollView).
     unsigned pointerEvents() const override { return kPressEvents; }
+    /// Shows the pressed tint.
     void onPointerDown(PointerData&) override;
+    /// Back to the idle tint.
     void onPointerUp(PointerData&) override;
+    /// press().
     void onPointerClick(PointerData&) override;
 
     /// Raises onClick when interactable (what a click does).
@@ -68,14 +78,18 @@ class Toggle : public Selectable {
     TL_COMPONENT(Toggle);
 
 public:
+    /// The flag.
     bool isOn = true;
     /// Raised with the new flag when it changes.
     SceneEvent onValueChanged;
     /// Shown (drawn alpha 1) while on, hidden (0) while off.
     Ref<Graphic> graphic;
 
+    /// Shows or hides the graphic for the flag.
     void awake() override;
+    /// Press, release and click only.
     unsigned pointerEvents() const override { return kPressEvents; }
+    /// Flips the flag when interactable.
     void onPointerClick(PointerData&) override;
 
     /// Sets the flag; raises onValueChanged when it changed.
@@ -89,6 +103,7 @@ private:
 
 /// Direction in which a slider's value grows.
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+/// Names of the directions in scene data.
 template <>
 struct EnumNames<SliderDirection> {
     static const std::vector<std::pair<std::string, int>>& get();
@@ -100,11 +115,15 @@ class Slider : public Selectable {
     TL_COMPONENT(Slider);
 
 public:
+    /// Value at the track's start.
     float minValue = 0.0f;
+    /// Value at the track's end.
     float maxValue = 1.0f;
     /// The value, in [min, max] (rounded when wholeNumbers); change it with setValue.
     float value = 0.0f;
+    /// Rounds the value to integers.
     bool wholeNumbers = false;
+    /// Which way the value grows along the track.
     SliderDirection direction = SliderDirection::LeftToRight;
     /// The handle object (moved along the track).
     Ref<RectTransform> handleRect;
@@ -113,10 +132,15 @@ public:
     /// Raised with the new value (float) when it changes.
     SceneEvent onValueChanged;
 
+    /// Clamps the scene value and places the handle and fill.
     void awake() override;
+    /// Press and drag events (a drag from the handle or track moves the value).
     unsigned pointerEvents() const override { return kPointerDown | kPointerUp | kDragEvents; }
+    /// On the handle: keeps the grab offset; on the track: jumps to the pointer.
     void onPointerDown(PointerData&) override;
+    /// Moves the value to the pointer.
     void onBeginDrag(PointerData&) override;
+    /// Moves the value to the pointer.
     void onDrag(PointerData&) override;
 
     /// Sets the value (clamped, rounded when wholeNumbers); raises onValueChanged when it changed.
@@ -147,21 +171,29 @@ class ScrollView : public Component, public PointerHandler {
     TL_COMPONENT(ScrollView);
 
 public:
+    /// The moving content.
     Ref<RectTransform> content;
+    /// The visible window (default: the ScrollView's own rectangle).
     Ref<RectTransform> viewport;
+    /// Scrolls along x.
     bool horizontal = true;
+    /// Scrolls along y.
     bool vertical = true;
     /// Raised when the content moved.
     SceneEvent onValueChanged;
 
+    /// Drag events only (presses go to the buttons inside).
     unsigned pointerEvents() const override { return kDragEvents; }
+    /// Moves the content with the pointer.
     void onDrag(PointerData&) override;
 
     /// 0: content's left edge at the viewport's left; 1: right edges together.
     float horizontalNormalizedPosition() const;
     /// 0: content's bottom edge at the viewport's bottom; 1: top edges together.
     float verticalNormalizedPosition() const;
+    /// Scrolls to a horizontal normalized position (0..1).
     void setHorizontalNormalizedPosition(float n);
+    /// Scrolls to a vertical normalized position (0..1).
     void setVerticalNormalizedPosition(float n);
     /// Moves the content by a world-space offset (clamped to its edges).
     void scrollBy(const glm::vec3& worldDelta);

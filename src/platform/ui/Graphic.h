@@ -25,6 +25,7 @@ enum class TextAlign {
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+/// Names of the alignments in scene data.
 template <>
 struct EnumNames<TextAlign> {
     static const std::vector<std::pair<std::string, int>>& get();
@@ -32,6 +33,7 @@ struct EnumNames<TextAlign> {
 
 /// How an Image is filled. None draws the whole sprite (the fill amount is kept but unused).
 enum class FillMethod { None, Horizontal, Vertical, Radial };
+/// Names of the fill methods in scene data.
 template <>
 struct EnumNames<FillMethod> {
     static const std::vector<std::pair<std::string, int>>& get();
@@ -86,7 +88,9 @@ class Image : public Graphic {
     TL_COMPONENT(Image);
 
 public:
+    /// What the image shows (sprite id in scene data).
     Sprite sprite;
+    /// How the fill amount cuts the image.
     FillMethod fillMethod = FillMethod::None;
     /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial: 0 bottom, 1 right, 2 top, 3 left.
@@ -109,10 +113,13 @@ class Text : public Graphic {
     TL_COMPONENT(Text);
 
 public:
+    /// A dark grey text by default.
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
+    /// The string (UTF-8).
     std::string text;
     /// Font size in canvas pixels.
     int fontSize = 36;
+    /// Where the text sits in its rectangle.
     TextAlign alignment = TextAlign::UpperLeft;
 
     /// Sets the string.

@@ -20,6 +20,7 @@ namespace tl {
 
 /// A rectangle in window pixels: x, y of the top-left corner (y down), width, height.
 struct GuiRect {
+    /// Left, top, width, height in window pixels.
     float x = 0.0f;
     float y = 0.0f;
     float w = 0.0f;
@@ -32,6 +33,7 @@ struct GuiStyle {
     int fontSize = 0;
     /// Text colour, RGBA 0..1.
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    /// Where the text sits in the rectangle.
     TextAlign align = TextAlign::UpperLeft;
 };
 
@@ -64,12 +66,19 @@ public:
         GuiStyle style;
     };
 
+    /// A Gui for the engine (its screen size is the engine Screen's window).
     explicit HeadlessGui(Engine& e) : engine_(&e) {}
+    /// The Screen's window width.
     float screenWidth() const override;
+    /// The Screen's window height.
     float screenHeight() const override;
+    /// Records the label.
     void label(const GuiRect& r, std::string_view text, const GuiStyle& style = {}) override;
+    /// Records the button; true when it is the one pressed for this pass.
     bool button(const GuiRect& r, std::string_view text, const GuiStyle& style = {}) override;
+    /// Starts recording a pass and arms the pending press.
     void beginPass() override;
+    /// Keeps the pass as lastPass().
     void endPass() override;
 
     /// Makes the first button whose text matches return true on the next pass. A text matches
@@ -109,6 +118,7 @@ public:
     Gui& gui();
     /// The HeadlessGui, or null when a back end installed another one.
     HeadlessGui* headless() { return dynamic_cast<HeadlessGui*>(&gui()); }
+    /// The pass (Phase::Gui).
     void run(Engine& e) override;
 
 private:

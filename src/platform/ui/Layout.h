@@ -30,7 +30,9 @@ public:
     /// Order among canvases; higher draws later (on top).
     int sortingOrder = 0;
 
+    /// Sets the 0.01 scale (top-level canvases only).
     void awake() override;
+    /// Lists the canvas for drawing and hit tests.
     void onEnable() override;
 
     /// True when this canvas lies below another canvas.
@@ -56,6 +58,7 @@ public:
     /// Pivot in fractions of the size (0.5, 0.5 is the centre).
     glm::vec2 pivot{0.5f, 0.5f};
 
+    /// Moves the scene-data position onto the transform.
     void awake() override;
 
     /// The anchored position (local x, y) in canvas pixels.
@@ -89,6 +92,7 @@ class UiGroup : public Component {
     TL_COMPONENT(UiGroup);
 
 public:
+    /// Clamps the scene-data alpha.
     void awake() override;
 
     /// Own alpha, 0..1.
@@ -97,9 +101,11 @@ public:
     void setAlpha(float a);
     /// Own interactable flag.
     bool interactable() const { return interactable_; }
+    /// Sets the own interactable flag.
     void setInteractable(bool on) { interactable_ = on; }
     /// Own blocks-pointer flag.
     bool blocksPointer() const { return blocksPointer_; }
+    /// Sets the own blocks-pointer flag.
     void setBlocksPointer(bool on) { blocksPointer_ = on; }
 
 private:

@@ -54,12 +54,17 @@ public:
     virtual ~PointerHandler() = default;
     /// Which events this handler takes (PointerEvent bits); routing looks only at these.
     virtual unsigned pointerEvents() const { return kAllPointerEvents; }
+    /// The pointer went down on the object.
     virtual void onPointerDown(PointerData&) {}
+    /// The pointer that went down on the object went up (or a drag of another object took over).
     virtual void onPointerUp(PointerData&) {}
     /// Released on the pressed object without a drag.
     virtual void onPointerClick(PointerData&) {}
+    /// The pointer moved past the drag threshold with the object as the drag target.
     virtual void onBeginDrag(PointerData&) {}
+    /// Every move while dragging the object.
     virtual void onDrag(PointerData&) {}
+    /// The pointer went up while dragging the object.
     virtual void onEndDrag(PointerData&) {}
 };
 
@@ -70,6 +75,7 @@ enum class Key { Back };
 class KeyHandler {
 public:
     virtual ~KeyHandler() = default;
+    /// A key went down (called in the Input phase of the frame).
     virtual void onKeyDown(Key key) = 0;
 };
 
@@ -80,18 +86,30 @@ class PointerEvents : public Component, public PointerHandler {
     TL_COMPONENT(PointerEvents);
 
 public:
+    /// Raised on press.
     SceneEvent pointerDown;
+    /// Raised on release.
     SceneEvent pointerUp;
+    /// Raised on click.
     SceneEvent pointerClick;
+    /// Raised when a drag begins.
     SceneEvent beginDrag;
+    /// Raised on every drag move.
     SceneEvent drag;
+    /// Raised when the drag ends.
     SceneEvent endDrag;
 
+    /// Raises pointerDown.
     void onPointerDown(PointerData&) override;
+    /// Raises pointerUp.
     void onPointerUp(PointerData&) override;
+    /// Raises pointerClick.
     void onPointerClick(PointerData&) override;
+    /// Raises beginDrag.
     void onBeginDrag(PointerData&) override;
+    /// Raises drag.
     void onDrag(PointerData&) override;
+    /// Raises endDrag.
     void onEndDrag(PointerData&) override;
 
 protected:
