@@ -44,23 +44,23 @@ enum class DrawKind { Image, Text, Sprite };
 
 /// One thing to draw (see the layout in the header comment).
 struct DrawItem {
-    DrawKind kind = DrawKind::Sprite;
-    int layer = 0;
-    const SceneObject* object = nullptr;
-    glm::vec3 center{0.0f};
-    glm::vec2 size{0.0f};
-    float rotation = 0.0f;
-    bool flipX = false;
-    bool flipY = false;
-    glm::vec4 color{1.0f};
-    Sprite sprite;
-    FillMethod fillMethod = FillMethod::None;
-    int fillOrigin = 0;
-    float fillAmount = 1.0f;
-    bool fillClockwise = true;
-    std::string text;
-    float fontSize = 0.0f;
-    TextAlign align = TextAlign::UpperLeft;
+    DrawKind kind = DrawKind::Sprite;      // what it is
+    int layer = 0;                         // order number of the layer that made it
+    const SceneObject* object = nullptr;   // source object (null if none); valid until the next build
+    glm::vec3 center{0.0f};                // quad centre, world units (z: sprites' world z, 0 for UI)
+    glm::vec2 size{0.0f};                  // width, height before rotation, world units
+    float rotation = 0.0f;                 // degrees, counter-clockwise about z
+    bool flipX = false;                    // mirror along the quad's x axis
+    bool flipY = false;                    // mirror along the quad's y axis
+    glm::vec4 color{1.0f};                 // RGBA 0..1, alpha multiplied out
+    Sprite sprite;                         // empty: a plain quad of the colour
+    FillMethod fillMethod = FillMethod::None;  // Image fill; None draws it whole
+    int fillOrigin = 0;                    // where the fill starts (see Image::fillOrigin)
+    float fillAmount = 1.0f;               // part shown, 0..1
+    bool fillClockwise = true;             // radial fills turn clockwise
+    std::string text;                      // Text: the string
+    float fontSize = 0.0f;                 // Text: line height, world units
+    TextAlign align = TextAlign::UpperLeft;  // Text: alignment in the quad
 };
 
 class DrawList : public System {
