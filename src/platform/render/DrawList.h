@@ -65,6 +65,8 @@ struct DrawItem {
 
 class DrawList : public System {
 public:
+    /// Runs in the Draw phase.
+    static constexpr Phase kPhase = Phase::Draw;
     /// Order number of the world-sprite layer.
     static constexpr int kWorldLayer = 0;
     /// Order number of the UI layer.
@@ -74,7 +76,7 @@ public:
     using Source = std::function<void(DrawList&)>;
 
     /// The engine's draw list, rebuilt in every Draw phase (created there on first use).
-    static DrawList& of(Engine& e) { return e.system<DrawList>(Phase::Draw); }
+    static DrawList& of(Engine& e) { return e.system<DrawList>(); }
 
     /// Adds a source of items drawn at `order`; returns its id for removeSource.
     int addSource(int order, Source fn);

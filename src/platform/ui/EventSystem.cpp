@@ -46,7 +46,7 @@ bool live(const Component& c) { return !c.isDestroyedComponent() && c.isActiveAn
 }  // namespace
 
 EventSystem& EventSystem::of(Engine& e) {
-    EventSystem& es = e.system<EventSystem>(Phase::Input);
+    EventSystem& es = e.system<EventSystem>();
     es.engine_ = &e;
     return es;
 }

@@ -19,6 +19,8 @@ namespace tl {
 
 class EventSystem : public System {
 public:
+    /// Runs in the Input phase (before update).
+    static constexpr Phase kPhase = Phase::Input;
     /// The engine's event system, created in the Input phase on first use.
     static EventSystem& of(Engine& e);
 

@@ -53,7 +53,7 @@ bool HeadlessGui::textMatches(std::string_view drawn, std::string_view wanted) {
 }
 
 GuiSystem& GuiSystem::of(Engine& e) {
-    GuiSystem& g = e.system<GuiSystem>(Phase::Gui);
+    GuiSystem& g = e.system<GuiSystem>();
     g.engine_ = &e;
     return g;
 }

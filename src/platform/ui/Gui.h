@@ -110,6 +110,8 @@ private:
 /// installs its own).
 class GuiSystem : public System {
 public:
+    /// Runs in the Gui phase (the immediate-mode pass).
+    static constexpr Phase kPhase = Phase::Gui;
     /// The engine's Gui system, created in the Gui phase on first use.
     static GuiSystem& of(Engine& e);
     /// Installs the back end's Gui.

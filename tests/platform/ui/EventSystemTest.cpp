@@ -462,3 +462,20 @@ TEST_F(Routing, BackKeyIsAKeyEventForThisFrameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiSystems, RunInTheirPhasesHoweverTheyAreFirstAskedFor) {
+    Engine engine;
+    // Asked for without a phase, each system still runs in its own.
+    engine.system<EventSystem>().keyDown(Key::Back);
+    engine.system<DrawList>();
+    engine.system<GuiSystem>();
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(engine.system<EventSystem>().keyPressed(Key::Back));
+    EXPECT_EQ(engine.system<DrawList>().builds(), 1);
+    ASSERT_NE(engine.system<GuiSystem>().headless(), nullptr);
+    EXPECT_EQ(engine.system<GuiSystem>().headless()->passCount(), 1);
+}
+
+}  // namespace
