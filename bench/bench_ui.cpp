@@ -97,3 +97,22 @@ void BM_UiDrawListBuild(benchmark::State& state) {
 BENCHMARK(BM_UiDrawListBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The immediate-mode pass over the same scene (no component draws anything).
+void BM_UiGuiPass(benchmark::State& state) {
+    BigCanvas scene;
+    tl::GuiSystem& gui = tl::GuiSystem::of(scene.engine);
+    for (auto _ : state) gui.run(scene.engine);
+}
+BENCHMARK(BM_UiGuiPass)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the scene with no input.
+void BM_UiFrame(benchmark::State& state) {
+    BigCanvas scene;
+    for (auto _ : state) scene.engine.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

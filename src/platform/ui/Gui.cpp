@@ -1,5 +1,7 @@
 #include "platform/ui/Gui.h"
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 
 namespace tl {
@@ -63,23 +65,59 @@ Gui& GuiSystem::gui() {
     return *gui_;
 }
 
+namespace {
+
+using GuiTarget = std::pair<const SceneObject*, Component*>;
+
+// Active objects in hierarchy order (parents first), so activity needs no walk up the parents.
+void collect(const SceneObject& o, std::vector<GuiTarget>& out) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    for (const auto& c : o.components())
+        if (c->enabled() && !c->isDestroyedComponent()) out.emplace_back(&o, c.get());
+    for (const Transform* ch : o.transform().children()) collect(ch->object(), out);
+}
+
+}  // namespace
+
 void GuiSystem::run(Engine& e) {
     engine_ = &e;
     Gui& g = gui();
     g.beginPass();
-    // Snapshot of the components: objects made during the pass draw from the next one.
-    std::vector<Ref<Component>> comps;
-    for (SceneObject* o : e.allObjects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (!c->isDestroyedComponent() && c->enabled()) comps.emplace_back(c.get());
+    // Snapshot of the components (scenes in load order, the persistent ones last; each in
+    // hierarchy order): objects made during the pass draw from the next one. Raw pointers are
+    // safe here: components are freed only at the end of a frame or with their object, and a
+    // freed object is reported through objectFreed.
+    std::vector<GuiTarget> comps;
+    comps.reserve(e.objectCount() * 2);
+    for (Scene* s : e.loadedScenes())
+        for (const Transform* r : s->roots()) collect(r->object(), comps);
+    for (const Transform* r : e.persistentScene().roots()) collect(r->object(), comps);
+    inPass_ = true;
+    freedInPass_.clear();
+    for (auto& [obj, comp] : comps) {
+        if (!freedInPass_.empty() &&
+            std::find(freedInPass_.begin(), freedInPass_.end(), obj) != freedInPass_.end())
+            continue;
+        Component* c = comp;
+        // Destroyed, or switched off itself or on its own object, by an earlier onGui of this
+        // pass: skipped. An ancestor switched off takes effect from the next pass.
+        if (c->isDestroyedComponent() || !c->enabled() || !obj->activeSelf() || obj->isDestroyed()) continue;
+        // As guarded(), without looking up the type name unless something escapes.
+        try {
+            c->onGui(g);
+        } catch (const std::exception& ex) {
+            logError(c->typeName(), "onGui", ex.what());
+        } catch (...) {
+            logError(c->typeName(), "onGui", "unknown exception");
+        }
     }
-    for (auto& r : comps) {
-        Component* c = r.get();
-        if (!c || c->isDestroyedComponent() || !c->isActiveAndEnabled()) continue;
-        guarded(c->typeName(), "onGui", [&] { c->onGui(g); });
-    }
+    inPass_ = false;
+    freedInPass_.clear();
     g.endPass();
+}
+
+void GuiSystem::objectFreed(SceneObject& obj) {
+    if (inPass_) freedInPass_.push_back(&obj);
 }
 
 }  // namespace tl

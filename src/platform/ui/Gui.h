@@ -122,10 +122,15 @@ public:
     HeadlessGui* headless() { return dynamic_cast<HeadlessGui*>(&gui()); }
     /// The pass (Phase::Gui).
     void run(Engine& e) override;
+    /// Notes objects freed while a pass runs (an immediate scene load from a button), so the
+    /// pass skips their components.
+    void objectFreed(SceneObject& obj) override;
 
 private:
     Engine* engine_ = nullptr;
     std::unique_ptr<Gui> gui_;
+    bool inPass_ = false;
+    std::vector<const SceneObject*> freedInPass_;
 };
 
 }  // namespace tl

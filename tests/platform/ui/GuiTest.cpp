@@ -89,6 +89,33 @@ TEST_F(GuiPass, OnlyActiveEnabledComponentsDrawAndAFaultIsContained) {
     EXPECT_TRUE(gui().lastPass().empty());
 }
 
+// Unloads another scene from its debug button (an immediate scene change inside the pass).
+class Unloader : public Component {
+    TL_COMPONENT(Unloader);
+
+public:
+    Scene* victim = nullptr;
+    void onGui(Gui&) override {
+        if (victim) engine().unloadScene(*victim);
+        victim = nullptr;
+    }
+};
+void Unloader::describe(ClassInfo<Unloader>&) {}
+
+TEST_F(GuiPass, ComponentsFreedDuringThePassAreNotCalled) {
+    Scene& first = engine.addScene("First", -1);
+    Scene& second = engine.addScene("Second", -1);
+    Unloader& u = engine.createObjectIn(first, "unloader").addComponent<Unloader>();
+    Overlay& later = engine.createObjectIn(second, "ads").addComponent<Overlay>();
+    later.fail = true;  // would log a fault if it were called
+    u.victim = &second;
+    LogCapture cap;
+    frame();
+    EXPECT_EQ(cap.count("gui fault"), 0);
+    EXPECT_EQ(engine.find("ads"), nullptr);
+    EXPECT_TRUE(gui().lastPass().empty());
+}
+
 TEST(GuiText, MatchingReadsLineBreaksAsSpaces) {
     struct Case {
         const char* drawn;
