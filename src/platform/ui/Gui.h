@@ -105,8 +105,9 @@ private:
     int passes_ = 0;
 };
 
-/// Runs the immediate-mode pass: onGui(Gui&) of every active, enabled component, in object
-/// creation and component order, through the installed Gui (a HeadlessGui until a back end
+/// Runs the immediate-mode pass: onGui(Gui&) of every active, enabled component, scenes in
+/// load order (persistent objects last), each in hierarchy and component order, through the
+/// installed Gui (a HeadlessGui until a back end
 /// installs its own).
 class GuiSystem : public System {
 public:
