@@ -4,12 +4,14 @@
 #include "platform/anim/Registration.h"
 #include "platform/audio/Registration.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/ui/Registration.h"
 
 namespace app {
 
 void registerAllTypes(tl::Registry& registry) {
     tl::registerAudioTypes(registry);
     tl::registerMotionTypes(registry);
+    tl::registerUiTypes(registry);
     registerFrameworkTypes(registry);
 }
 

@@ -14,6 +14,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Registration.h"
+#include "platform/ui/UiScenarioCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
 
     tl::Engine engine;
     if (opt.seed) engine.random().seed(*opt.seed);
+    tl::installUi(engine);
     engine.system<tl::AssetPaths>().setRoot(assets);
     // Tables log their own errors (one line each); bad entries are left out and the game goes on.
     for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     if (!opt.scenario.empty()) {
         tl::ScenarioRunner runner(engine);
         tl::registerPrefsScenarioCommands(runner);
+        tl::registerUiScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;

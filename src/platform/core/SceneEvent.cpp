@@ -25,7 +25,7 @@ void SceneEvent::invoke(const Arg& value) const {
         if (!callMethod(*c, b.method, arg))
             log("SceneEvent: " + b.component + " on " + target->path() + " has no method " + b.method);
     }
-    for (auto& [id, l] : listeners) guarded("SceneEvent", "listener", [&] { l(value); });
+    for (auto& entry : listeners) guarded("SceneEvent", "listener", [&] { entry.second(value); });
 }
 
 int SceneEvent::addListener(std::function<void()> f) {
