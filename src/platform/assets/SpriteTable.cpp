@@ -312,6 +312,13 @@ Sprite SpriteTable::find(std::string_view id) {
     return it == sprites_.end() ? Sprite() : Sprite(it->second);
 }
 
+Sprite SpriteTable::findForUse(std::string_view id, std::string_view who) {
+    Sprite s = find(id);
+    if (s.empty() && !id.empty() && reported_.emplace(id).second)
+        log(std::string(who) + ": unknown sprite \"" + std::string(id) + "\"");
+    return s;
+}
+
 std::vector<std::string> SpriteTable::ids() const {
     std::vector<std::string> out;
     out.reserve(sprites_.size());

@@ -6,6 +6,7 @@
 //   add                                a sprite made in code
 //   readPngSize                        width and height from a PNG file's header
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ class SpriteTable : public System {
 
     /// The sprite with this id, or none. Loads the default table first when nothing was loaded.
     Sprite find(std::string_view id);
+    /// Like find, for ids chosen at run time (animation frames): an unknown id gives none and
+    /// one log line naming `who` and the id, once per id.
+    Sprite findForUse(std::string_view id, std::string_view who);
     /// True when the id is known (loads like find).
     bool contains(std::string_view id) { return !find(id).empty(); }
     /// Every id, sorted.
@@ -49,6 +53,7 @@ class SpriteTable : public System {
     Map sprites_;
     Map added_;  // made in code, kept across loads
     std::vector<std::string> errors_;
+    std::set<std::string, std::less<>> reported_;  // unknown run-time ids already logged
     bool loaded_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/fx/ParticleSystem.h"
 
+#include "platform/render/DrawList.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -224,6 +226,10 @@ ParticleView ParticleSystem::view(const Particle& p, const glm::vec3& origin, fl
 }
 
 void ParticleSystemsSystem::run(Engine& engine) {
+    if (!drawing_) {
+        drawing_ = true;
+        DrawList::of(engine).addSource(kDrawOrder, [this](DrawList& list) { drawInto(list); });
+    }
     std::erase_if(systems_, [](const Ref<ParticleSystem>& r) { return !r; });
     const Time& time = engine.time();
     size_t n = systems_.size();
@@ -232,6 +238,25 @@ void ParticleSystemsSystem::run(Engine& engine) {
         if (!p || !p->isActiveAndEnabled()) continue;
         float dt = p->unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
         guarded("ParticleSystem", "simulate", [&] { p->simulate(dt); });
+    }
+}
+
+void ParticleSystemsSystem::drawInto(DrawList& list) const {
+    for (auto& r : systems_) {
+        const ParticleSystem* p = r.get();
+        if (!p || !p->isActiveAndEnabled()) continue;
+        p->forEachParticle([&](const ParticleView& v) {
+            if (v.color.a <= 0.0f || v.size <= 0.0f) return;
+            DrawItem item;
+            item.kind = DrawKind::Sprite;
+            item.object = &p->object();
+            item.center = v.position;
+            item.size = glm::vec2(v.size);
+            item.rotation = v.rotation;
+            item.color = v.color;
+            item.sprite = p->sprite;
+            list.add(std::move(item));
+        });
     }
 }
 

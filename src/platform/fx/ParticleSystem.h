@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "platform/anim/FreshOnCopy.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 namespace tl {
+
+class DrawList;
 
 /// `count` particles at `time` seconds into each emission cycle, `cycles` times `interval` apart.
 struct ParticleBurst {
@@ -62,8 +65,8 @@ class ParticleSystem : public Component {
     bool unscaledTime = false;
     /// Seed of this system's generator; 0 draws one from the engine's Random.
     int seed = 0;
-    /// Sprite id the front end draws each particle with ("" = a plain dot).
-    std::string sprite;
+    /// What each particle shows (sprite id in scene data; none draws a plain dot).
+    Sprite sprite;
 
     // ---- emission ----
     /// Particles per second while playing.
@@ -178,11 +181,16 @@ class ParticleSystemsSystem : public System {
     void add(ParticleSystem& p) { systems_.emplace_back(&p); }
     /// Number of particle systems tracked.
     size_t size() const { return systems_.size(); }
-    /// Simulates every active, enabled particle system by the frame's time.
+    /// Simulates every active, enabled particle system by the frame's time; the first run also
+    /// adds the particles to the engine's draw list (above the UI, order kDrawOrder).
     void run(Engine& engine) override;
+    /// Draw-list order of particles: over the canvases, since effects celebrate on the UI.
+    static constexpr int kDrawOrder = 1100;
 
   private:
+    void drawInto(DrawList& list) const;
     std::vector<Ref<ParticleSystem>> systems_;
+    bool drawing_ = false;
 };
 
 }  // namespace tl

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/assets/SpriteTable.h"
+
 #include <algorithm>
 
 #include "platform/render/Order.h"
@@ -53,4 +55,11 @@ std::vector<SpriteRenderer*> SpriteRenderer::inDrawOrder(Engine& e) {
     return out;
 }
 
+}  // namespace tl
+
+namespace tl {
+void SpriteRenderer::setAnimatedSprite(std::string_view id) {
+    if (id == sprite.id()) return;
+    if (Sprite s = engine().system<SpriteTable>().findForUse(id, "SpriteRenderer on " + object().path())) sprite = s;
+}
 }  // namespace tl

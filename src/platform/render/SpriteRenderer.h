@@ -3,12 +3,14 @@
 // unit x the object's world scale), centred on the object, by sortingOrder, then hierarchy.
 #include <glm/glm.hpp>
 
+#include "platform/anim/Animator.h"
+
 #include "platform/assets/Sprite.h"
 #include "platform/core/Core.h"
 
 namespace tl {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public AnimationReceiver {
     TL_COMPONENT(SpriteRenderer);
 
 public:
@@ -25,6 +27,10 @@ public:
 
     /// Lists the renderer for drawing.
     void onEnable() override;
+    /// An animator's alpha sets the colour's alpha.
+    void setAnimatedAlpha(float a) override { color.a = a; }
+    /// An animator's sprite frame, by id (an unknown id logs once and keeps the sprite).
+    void setAnimatedSprite(std::string_view id) override;
 
     /// Size in world units before the object's scale.
     glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }

@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/assets/SpriteTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,4 +98,11 @@ float effectiveAlpha(const SceneObject& obj) {
     return a;
 }
 
+}  // namespace tl
+
+namespace tl {
+void Image::setAnimatedSprite(std::string_view id) {
+    if (id == sprite.id()) return;
+    if (Sprite s = engine().system<SpriteTable>().findForUse(id, "Image on " + object().path())) sprite = s;
+}
 }  // namespace tl

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/assets/Sprite.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
 
 namespace tl {
@@ -41,7 +42,7 @@ struct EnumNames<FillMethod> {
 
 /// Base of the UI components that draw. Drawn in world units from the object's RectTransform
 /// (canvas pixels under a Canvas); an object without one uses the graphic's natural size.
-class Graphic : public Component {
+class Graphic : public Component, public AnimationReceiver {
     TL_COMPONENT(Graphic);
 
 public:
@@ -58,6 +59,11 @@ public:
     float drawnAlpha() const;
     /// Colour multiplier applied by a Button's colour tint (not scene data).
     glm::vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
+
+    /// An animator's alpha sets the drawn alpha.
+    void setAnimatedAlpha(float a) override { setAlpha(a); }
+    /// Graphics without a sprite ignore animated sprite frames.
+    void setAnimatedSprite(std::string_view) override {}
 
     /// Size in canvas pixels used when the object has no RectTransform.
     virtual glm::vec2 naturalSize() const = 0;
@@ -102,6 +108,8 @@ public:
 
     /// Sets the fill amount, clamped to 0..1.
     void setFillAmount(float f);
+    /// An animator's sprite frame, by id (an unknown id logs once and keeps the sprite).
+    void setAnimatedSprite(std::string_view id) override;
     /// The sprite's pixel size scaled to canvas pixels (pixel size / pixels per unit x 100).
     glm::vec2 naturalSize() const override;
     /// Sizes the object's RectTransform to naturalSize() (no-op without one).
