@@ -1,5 +1,9 @@
 #include "platform/assets/AssetPaths.h"
 
+#include <sstream>
+
+#include <fstream>
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -68,6 +72,19 @@ std::string AssetPaths::checkRelative(std::string_view relative) {
     for (const auto& part : p)
         if (part == "..") return "\"..\" is not allowed in asset paths";
     return {};
+}
+
+std::optional<std::string> AssetPaths::readText(std::string_view relative, std::string& error) const {
+    auto path = tryResolve(relative, error);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 std::optional<fs::path> AssetPaths::tryResolve(std::string_view relative, std::string& error) const {

@@ -4,6 +4,7 @@
 //   AssetPaths::locate      finds the assets folder from the working directory or the executable
 //   AssetPaths::resolve     relative path from data -> file path inside the root (throws when refused)
 //   AssetPaths::tryResolve  the same without throwing: the reason comes back in a string
+//   AssetPaths::readText    the content of a file inside the root
 //   AssetPaths::checkRelative  the lexical part of the check alone (no file system access)
 //   AssetPathError          thrown by resolve for a refused path
 #include <filesystem>
@@ -47,6 +48,9 @@ class AssetPaths : public System {
     std::filesystem::path resolve(std::string_view relative) const;
     /// Like resolve; on refusal returns nothing and sets `error` to the reason.
     std::optional<std::filesystem::path> tryResolve(std::string_view relative, std::string& error) const;
+    /// The whole content of a file inside the root; on refusal or a read failure returns nothing
+    /// and sets `error` to the reason ("cannot be read" when the file cannot be opened).
+    std::optional<std::string> readText(std::string_view relative, std::string& error) const;
     /// Lexical check only: empty when the text is an acceptable relative path, else the reason.
     static std::string checkRelative(std::string_view relative);
 

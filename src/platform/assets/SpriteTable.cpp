@@ -268,25 +268,14 @@ std::vector<std::string> SpriteTable::load() {
 
 std::vector<std::string> SpriteTable::load(const AssetPaths& paths, std::string_view file) {
     std::string why;
-    auto path = paths.tryResolve(file, why);
-    std::string text;
-    if (path) {
-        std::ifstream in(*path, std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            text = s.str();
-        } else {
-            why = "cannot be read";
-        }
-    }
-    if (!why.empty()) {
+    auto text = paths.readText(file, why);
+    if (!text) {
         sprites_ = added_;
         loaded_ = true;
         errors_ = {std::string(file) + ": " + why};
         return errors_;
     }
-    return loadText(text, file, paths);
+    return loadText(*text, file, paths);
 }
 
 std::vector<std::string> SpriteTable::loadText(std::string_view json, std::string_view fileName,

@@ -15,25 +15,14 @@ std::vector<std::string> SoundTable::load() {
 
 std::vector<std::string> SoundTable::load(const AssetPaths& paths, std::string_view file) {
     std::string why;
-    auto path = paths.tryResolve(file, why);
-    std::string text;
-    if (path) {
-        std::ifstream in(*path, std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            text = s.str();
-        } else {
-            why = "cannot be read";
-        }
-    }
-    if (!why.empty()) {
+    auto text = paths.readText(file, why);
+    if (!text) {
         sounds_ = added_;
         loaded_ = true;
         errors_ = {std::string(file) + ": " + why};
         return errors_;
     }
-    return loadText(text, file);
+    return loadText(*text, file);
 }
 
 std::vector<std::string> SoundTable::loadText(std::string_view json, std::string_view fileName) {
