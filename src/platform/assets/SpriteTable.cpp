@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/assets/detail/TableReader.h"
 #include "platform/core/Log.h"

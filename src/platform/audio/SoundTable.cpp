@@ -1,7 +1,5 @@
 #include "platform/audio/SoundTable.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/assets/detail/SoundsReader.h"
 #include "platform/core/Log.h"
