@@ -10,6 +10,8 @@
 #include "platform/assets/SpriteTable.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/core/Core.h"
+#include "framework/common/Singleton.h"
+#include "platform/io/Resources.h"
 #include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsScenario.h"
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
     for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
     for (auto& e : engine.system<tl::SoundTable>().load()) tl::log(e);
     tl::installSceneReader(engine, assets);
+    // One-instance components find their templates ("Singleton/Name") among the prefabs.
+    engine.system<Velmora::Common::TemplateSource>().lookup = [&engine](std::string_view path) {
+        return static_cast<const tl::SceneObject*>(tl::loadResource(engine, path));
+    };
     const auto& build = engine.scenes().buildList();
     const std::string first = !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
     if (first.empty()) {
