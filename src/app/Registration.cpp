@@ -5,6 +5,7 @@
 #include "platform/audio/Registration.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/ui/Registration.h"
+#include "shell/Registration.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void registerAllTypes(tl::Registry& registry) {
     tl::registerMotionTypes(registry);
     tl::registerUiTypes(registry);
     registerFrameworkTypes(registry);
+    registerShellTypes(registry);
 }
 
 }  // namespace app
