@@ -6,8 +6,10 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "platform/backend/Backend.h"
+#include "platform/anim/AnimScenarioCommands.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
+#include "platform/audio/AudioScenarioCommands.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/core/Core.h"
 #include "framework/common/Singleton.h"
@@ -18,6 +20,7 @@
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Registration.h"
 #include "platform/ui/UiScenarioCommands.h"
+#include "shell/ShellScenario.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
         tl::ScenarioRunner runner(engine);
         tl::registerPrefsScenarioCommands(runner);
         tl::registerUiScenarioCommands(runner);
+        tl::registerAudioScenarioCommands(runner);
+        tl::registerAnimScenarioCommands(runner);
+        registerShellScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;

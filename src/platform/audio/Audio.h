@@ -3,6 +3,8 @@
 //   AudioClip, ClipData, kSampleRate   rendered PCM (int16 mono, 44100 Hz), FieldTraits<AudioClip>
 //   (AudioClip.h) Synth: EffectParams, MusicParams, renderEffect, renderMusic, parseNotes   sound synthesis
 //   (Synth.h) SoundTable                          sounds.json by id, rendered once (SoundTable.h)
+//   AudioSource, AudioMixer, HeadlessMixer, AudioSystem   playback (AudioSource.h, included separately)
+//   registerAudioScenarioCommands   expect playing|audible|muted|volume|clip|played (AudioScenarioCommands.h)
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/audio/Synth.h"

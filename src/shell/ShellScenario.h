@@ -1,0 +1,17 @@
+#pragma once
+// Scenario commands of the game shell:
+//   expect mode TEXT                 CommonManager::IsGameMode is TEXT
+//   set static CLASS.FIELD VALUE     sets a shared static, e.g. CommonManager.kitchenId 2,
+//                                    TempVars.playGroundValue[1] 3, CommonManager.IsGameMode LEVEL
+//   expect static CLASS.FIELD VALUE  the shared static holds VALUE (bools as true/false)
+//   expect settings open|closed      the buttons panel of SettingsManager::Instance is open or closed
+//   expect settings spinning|still   its gear is (not) spinning
+// The statics: CommonManager.IsGameMode, isCleanCompleted, isDishMake, kitchenId, IsHallCleanup;
+// TempVars.playGroundValue[0], playGroundValue[1], playgroundCount, playgroundTemp, Checkvars,
+// BallHit, popvar.
+namespace tl {
+class ScenarioRunner;
+}
+
+/// Adds the shell's commands to a runner.
+void registerShellScenarioCommands(tl::ScenarioRunner& runner);
