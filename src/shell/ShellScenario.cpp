@@ -1,6 +1,8 @@
 #include "shell/ShellScenario.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -94,21 +96,53 @@ bool expectStatic(tl::ScenarioRunner& r, const Args& a, std::string& err) {
 
 bool expectSettings(tl::ScenarioRunner& r, const Args& a, std::string& err) {
     r.countCheck();
-    const char* usage = "usage: expect settings open|closed|spinning|still";
-    if (a.size() != 1) return err = usage, false;
+    const char* usage =
+        "usage: expect settings open|closed|spinning|still | music|sound VALUE | vibrate|tutorial true|false";
     SettingsManager* m = SettingsManager::Instance.get();
+    if (a.empty()) return err = usage, false;
     if (!m) return err = "no settings manager in the scene", false;
-    if (a[0] == "open" || a[0] == "closed") {
-        if (m->settingsOpen() != (a[0] == "open"))
-            return err = m->settingsOpen() ? "found open" : "found closed", false;
+    const std::string& what = a[0];
+    auto state = [&](bool got, const char* on, const char* off) {
+        if (got != (what == on)) return err = std::string("found ") + (got ? on : off), false;
+        return true;
+    };
+    if (a.size() == 1 && (what == "open" || what == "closed"))
+        return state(m->settingsOpen(), "open", "closed");
+    if (a.size() == 1 && (what == "spinning" || what == "still"))
+        return state(m->rotating(), "spinning", "still");
+    if (a.size() == 2 && (what == "music" || what == "sound")) {
+        const tl::Ref<tl::Slider>& s = what == "music" ? m->BGMSlider : m->soundSlider;
+        char* end = nullptr;
+        float want = std::strtof(a[1].c_str(), &end);
+        if (a[1].empty() || !end || *end != '\0') return err = usage, false;
+        if (!s) return err = "the settings manager has no " + what + " slider", false;
+        if (std::fabs(s->value - want) > 0.01f) return err = "found " + std::to_string(s->value), false;
         return true;
     }
-    if (a[0] == "spinning" || a[0] == "still") {
-        if (m->rotating() != (a[0] == "spinning"))
-            return err = m->rotating() ? "found spinning" : "found still", false;
+    if (a.size() == 2 && (what == "vibrate" || what == "tutorial") && (a[1] == "true" || a[1] == "false")) {
+        const tl::Ref<tl::Toggle>& t = what == "vibrate" ? m->VibrateToggle : m->TutorialToggle;
+        if (!t) return err = "the settings manager has no " + what + " toggle", false;
+        if (t->isOn != (a[1] == "true"))
+            return err = std::string("found ") + (t->isOn ? "true" : "false"), false;
         return true;
     }
     return err = usage, false;
+}
+
+bool soundCommand(tl::ScenarioRunner&, const Args& a, std::string& err) {
+    if (a.empty() || a.size() > 2) return err = "usage: sound OPERATION [N]", false;
+    SettingsManager* m = SettingsManager::Instance.get();
+    if (!m) return err = "no settings manager in the scene", false;
+    tl::Arg arg;
+    if (a.size() == 2) {
+        int n = 0;
+        auto [end, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
+        if (ec != std::errc() || end != a[1].data() + a[1].size())
+            return err = "usage: sound OPERATION [N]", false;
+        arg = n;
+    }
+    if (!tl::callMethod(*m, a[0], arg)) return err = "SettingsManager has no operation " + a[0], false;
+    return true;
 }
 
 }  // namespace
@@ -118,4 +152,5 @@ void registerShellScenarioCommands(tl::ScenarioRunner& runner) {
     runner.addCommand("set static", setStatic);
     runner.addCommand("expect static", expectStatic);
     runner.addCommand("expect settings", expectSettings);
+    runner.addCommand("sound", soundCommand);
 }

@@ -6,6 +6,10 @@
 //   expect static CLASS.FIELD VALUE  the shared static holds VALUE (bools as true/false)
 //   expect settings open|closed      the buttons panel of SettingsManager::Instance is open or closed
 //   expect settings spinning|still   its gear is (not) spinning
+//   expect settings music|sound V    its music / effects slider holds V (within 0.01)
+//   expect settings vibrate|tutorial true|false   its toggle is on or off
+//   sound OPERATION [N]              calls a sound operation of SettingsManager::Instance by name,
+//                                    as an activity would (sound SwingSnd, sound PlayAtOnce 2)
 // The statics: CommonManager.IsGameMode, isCleanCompleted, isDishMake, kitchenId, IsHallCleanup;
 // TempVars.playGroundValue[0], playGroundValue[1], playgroundCount, playgroundTemp, Checkvars,
 // BallHit, popvar.
