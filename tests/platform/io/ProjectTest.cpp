@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "IoTestTypes.h"
+#include "app/Registration.h"
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
 
@@ -215,6 +216,7 @@ TEST(Resources, NeedAnInstalledReader) {
 // ---------------------------------------------------------------- checkAll
 
 TEST(CheckAll, TheShippedAndFixtureAssetsAreClean) {
+    app::registerAllTypes(Registry::global());  // the shipped scenes use the game's types
     EXPECT_EQ(checkAll(kShipped), std::vector<std::string>{});
     EXPECT_EQ(checkAll(kFixtures, iotest::registry()), std::vector<std::string>{});
 }
