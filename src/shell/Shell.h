@@ -1,0 +1,15 @@
+#pragma once
+// The game shell, in one include:
+//   GameState.h      CommonManager, TempVars (shared statics), CreateSceneObject, SetSprite; the
+//                    preference key table kPrefKeys with PrefKeys and readPref* look-ups
+//   Navigation.h     TreeMenu, MenuManager, SwitchSceneOld, ReplayManager, ExitPanel, ObjManager
+//   Audio.h          AudioManager (sixteen sources, mute and volume subsets), AudioControl
+//   Settings.h       SettingsManager (settings panel, sound operations, home/menu/restart), SettingPanel
+//   Registration.h   registerShellTypes
+//   ShellScenario.h  scenario commands: expect mode, set/expect static, expect settings, sound
+#include "shell/Audio.h"
+#include "shell/GameState.h"
+#include "shell/Navigation.h"
+#include "shell/Registration.h"
+#include "shell/Settings.h"
+#include "shell/ShellScenario.h"
