@@ -6,6 +6,7 @@
 #include "platform/core/ClassInfo.h"
 #include "platform/ui/Registration.h"
 #include "shell/Registration.h"
+#include "toolkit/Registration.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void registerAllTypes(tl::Registry& registry) {
     tl::registerUiTypes(registry);
     registerFrameworkTypes(registry);
     registerShellTypes(registry);
+    registerToolkitTypes(registry);
 }
 
 }  // namespace app

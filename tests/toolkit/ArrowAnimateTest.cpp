@@ -41,9 +41,10 @@ TEST_F(Arrows, WithFewerThanTwoSpritesItCannotRecolourAndSaysSo) {
     EXPECT_EQ(im.color, glm::vec4(1.0f));
     EXPECT_TRUE(im.sprite.empty());
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "ArrowAnimate \"ArrowHolder\": arrowSprs has 1 entries, entry 1 is needed to recolour; the arrow is "
-              "not recoloured");
+    EXPECT_EQ(
+        log.lines()[0],
+        "ArrowAnimate \"ArrowHolder\": arrowSprs has 1 entries, entry 1 is needed to recolour; the arrow is "
+        "not recoloured");
 }
 
 TEST_F(Arrows, TheArrowSwingsSteadilyBetweenItsFirstPositionAndTheTarget) {

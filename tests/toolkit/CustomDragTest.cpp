@@ -18,10 +18,12 @@ namespace {
 class DropHandler : public tl::Component {
     TL_COMPONENT(DropHandler);
 
-public:
+  public:
     tl::Ref<CustomDragHandler> record;
     std::vector<std::string> seen;
-    void Begin() { seen.push_back("begin " + std::to_string(record->curDragID) + "/" + std::to_string(record->GroupID)); }
+    void Begin() {
+        seen.push_back("begin " + std::to_string(record->curDragID) + "/" + std::to_string(record->GroupID));
+    }
     void Moved() { seen.push_back("drag"); }
     void Dropped() {
         // A successful drop: the handler parks the object on its target.
@@ -74,9 +76,9 @@ struct NameCase {
 TEST_F(CustomDrags, TheNameGivesTheIdAndTheGroup) {
     const int kId = 100, kGroup = 200;  // what the record held before
     const std::vector<NameCase> cases = {
-        {"12-3", 12, 3},  {"7", 7, kGroup},       {"Soap", kId, kGroup}, {"4-x", 4, kGroup},
-        {"5-6-7", 5, 6},  {"-5", kId, 5},         {" 8 - 2 ", 8, 2},    {"+9", 9, kGroup},
-        {"x-1", kId, 1},  {"3-", 3, kGroup},      {"99999999999-1", kId, 1},
+        {"12-3", 12, 3}, {"7", 7, kGroup},  {"Soap", kId, kGroup},     {"4-x", 4, kGroup},
+        {"5-6-7", 5, 6}, {"-5", kId, 5},    {" 8 - 2 ", 8, 2},         {"+9", 9, kGroup},
+        {"x-1", kId, 1}, {"3-", 3, kGroup}, {"99999999999-1", kId, 1},
     };
     frame();
     for (const NameCase& c : cases) {
@@ -186,9 +188,10 @@ TEST_F(CustomDrags, WithoutTheHandlerObjectOneLineAndTheDragStillWorks) {
     const glm::vec3 home = d.transform().position();
     frame();
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "CustomDrag \"Canvas/Shelf/12-3\": no scene object \"CustomDragHandler\" with a CustomDragHandler; "
-              "ids are not recorded");
+    EXPECT_EQ(
+        log.lines()[0],
+        "CustomDrag \"Canvas/Shelf/12-3\": no scene object \"CustomDragHandler\" with a CustomDragHandler; "
+        "ids are not recorded");
     dragTo(d.object(), {3, 2, 0});
     seconds(0.4f);
     expectVec3Near(d.transform().position(), home, 1e-4f);

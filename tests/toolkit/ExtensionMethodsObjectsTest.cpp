@@ -102,7 +102,8 @@ TEST_F(ToolkitObjects, GetMousePositionWithoutAMainCameraNamesWhatIsMissing) {
         EM::getMousePosition(object("x"));
         FAIL() << "no exception";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "ExtensionMethods.getMousePosition: no scene object \"Main Camera\" with a Camera");
+        EXPECT_STREQ(e.what(),
+                     "ExtensionMethods.getMousePosition: no scene object \"Main Camera\" with a Camera");
     }
 }
 
@@ -433,7 +434,8 @@ TEST(ExtensionMethodsRange, MapsWithoutClamping) {
         {0, 0, 10, 1, 0, 1},  // a falling target range
         {7.5f, 5, 10, -1, 1, 0},
     };
-    for (const RangeCase& c : cases) EXPECT_FLOAT_EQ(EM::SetRange(nullptr, c.value, c.a, c.b, c.c, c.d), c.want);
+    for (const RangeCase& c : cases)
+        EXPECT_FLOAT_EQ(EM::SetRange(nullptr, c.value, c.a, c.b, c.c, c.d), c.want);
 }
 
 TEST_F(ToolkitObjects, BoolControlSetsEveryFlag) {
@@ -473,15 +475,16 @@ TEST_F(ToolkitObjects, CheckLevelsWithATextLongerThanTheArraySetsWhatFitsWithOne
     EM::CheckLevels(flags, "Menu");
     EXPECT_EQ(flags, (std::vector<bool>{false, true}));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "ExtensionMethods.CheckLevels: the text stored under \"Menu\" has 4 characters but the array has 2 "
-              "flags; the rest are left out");
+    EXPECT_EQ(
+        log.lines()[0],
+        "ExtensionMethods.CheckLevels: the text stored under \"Menu\" has 4 characters but the array has 2 "
+        "flags; the rest are left out");
 }
 
 TEST_F(ToolkitObjects, NameCheckAcceptsSignedDecimalNames) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"7", true},  {"-12", true},  {"+3", true},          {"007", true},  {" 4 ", true},
-        {"", false},  {"Soap", false}, {"4-x", false},       {"1.5", false}, {"12-3", false},
+        {"7", true},  {"-12", true},   {"+3", true},           {"007", true},   {" 4 ", true},
+        {"", false},  {"Soap", false}, {"4-x", false},         {"1.5", false},  {"12-3", false},
         {"-", false}, {"+-1", false},  {"99999999999", false}, {"0x10", false},
     };
     for (auto& [name, want] : cases) EXPECT_EQ(EM::NameCheck(object(name)), want) << '"' << name << '"';
@@ -491,7 +494,8 @@ TEST_F(ToolkitObjects, NameCheckAcceptsSignedDecimalNames) {
 
 TEST_F(ToolkitObjects, PlayRewardParticlePlaysTheEffectWhereTheObjectIs) {
     tl::SceneObject& fx = object("Reward Particle", {0, 0, 0});
-    tl::ParticleSystem& ps = fx.addComponent<tl::ParticleSystem>([](tl::ParticleSystem& p) { p.playOnAwake = false; });
+    tl::ParticleSystem& ps =
+        fx.addComponent<tl::ParticleSystem>([](tl::ParticleSystem& p) { p.playOnAwake = false; });
     ASSERT_FALSE(ps.isPlaying());
     EM::PlayRewardParticle(object("star", {2, 3, 0}));
     EXPECT_TRUE(ps.isPlaying());
@@ -512,7 +516,7 @@ TEST_F(ToolkitObjects, PlayRewardParticleWithoutTheEffectNamesIt) {
 class UsesMissingImage : public tl::Component {
     TL_COMPONENT(UsesMissingImage);
 
-public:
+  public:
     tl::Ref<tl::SceneObject> target;
     void update() override { EM::SetSprite(target, tl::Sprite(), 100.0f, true); }
 };
@@ -524,7 +528,8 @@ TEST_F(ToolkitObjects, AMissingComponentInAComponentsHookIsOneErrorLineAndTheFra
     tl::LogCapture log;
     frame();
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "error: UsesMissingImage.update: ExtensionMethods.SetSprite: \"plain\" has no Image");
+    EXPECT_EQ(log.lines()[0],
+              "error: UsesMissingImage.update: ExtensionMethods.SetSprite: \"plain\" has no Image");
 }
 
 }  // namespace

@@ -33,17 +33,21 @@ struct ShowCase {
 TEST_F(ToolkitTweens, OnlyTheOperationsMarkedShowMakeAHiddenObjectActive) {
     const std::vector<ShowCase> cases = {
         {"moveTo(obj, start, end, time)", [](auto& o, auto& a, auto& b) { EM::moveTo(o, a, b, 1.0f); }, true},
-        {"moveTo(..., ScriptRef, onComplete)", [](auto& o, auto& a, auto& b) { EM::moveTo(o, a, b, 1.0f, o, "X"); }, true},
-        {"moveTo(..., paramInt)", [](auto& o, auto& a, auto& b) { EM::moveTo(o, a, b, 1.0f, o, "X", 1); }, true},
+        {"moveTo(..., ScriptRef, onComplete)",
+         [](auto& o, auto& a, auto& b) { EM::moveTo(o, a, b, 1.0f, o, "X"); }, true},
+        {"moveTo(..., paramInt)", [](auto& o, auto& a, auto& b) { EM::moveTo(o, a, b, 1.0f, o, "X", 1); },
+         true},
         {"moveTo(obj, start, Position, time)",
          [](auto& o, auto& a, auto&) { EM::moveTo(o, a, glm::vec3(3, 3, 0), 1.0f); }, false},
-        {"moveTo(obj, start, addX, addY, time)", [](auto& o, auto& a, auto&) { EM::moveTo(o, a, 1.0f, 1.0f, 1.0f); },
-         false},
+        {"moveTo(obj, start, addX, addY, time)",
+         [](auto& o, auto& a, auto&) { EM::moveTo(o, a, 1.0f, 1.0f, 1.0f); }, false},
         {"moveTo(obj, start, Position, time, ScriptRef, onComplete)",
          [](auto& o, auto& a, auto&) { EM::moveTo(o, a, glm::vec3(3, 3, 0), 1.0f, o, "X"); }, false},
-        {"moveToEffect", [](auto& o, auto& a, auto& b) { EM::moveToEffect(o, a, b, tl::Ease::OutQuad, 1.0f); }, true},
+        {"moveToEffect",
+         [](auto& o, auto& a, auto& b) { EM::moveToEffect(o, a, b, tl::Ease::OutQuad, 1.0f); }, true},
         {"moveToEffect(..., paramInt)",
-         [](auto& o, auto& a, auto& b) { EM::moveToEffect(o, a, b, tl::Ease::OutQuad, 1.0f, o, "X", 2); }, true},
+         [](auto& o, auto& a, auto& b) { EM::moveToEffect(o, a, b, tl::Ease::OutQuad, 1.0f, o, "X", 2); },
+         true},
         {"moveToLoop", [](auto& o, auto& a, auto& b) { EM::moveToLoop(o, a, b, 1.0f); }, true},
         {"arrowhandAnim", [](auto& o, auto& a, auto& b) { EM::arrowhandAnim(o, a, b, 1.0f); }, true},
         {"resetObjPos", [](auto& o, auto&, auto&) { EM::resetObjPos(o, glm::vec3(3, 3, 0), false); }, false},
@@ -52,7 +56,8 @@ TEST_F(ToolkitTweens, OnlyTheOperationsMarkedShowMakeAHiddenObjectActive) {
         {"scaleTo", [](auto& o, auto&, auto&) { EM::scaleTo(o, 2, 2, 2, 1.0f); }, false},
         {"scaleToLoop", [](auto& o, auto&, auto&) { EM::scaleToLoop(o, 2, 2, 2, 1.0f); }, false},
         {"popUp", [](auto& o, auto&, auto&) { EM::popUp(o, 0.0f, 1.0f, 1.0f); }, true},
-        {"popUp(..., paramInt)", [](auto& o, auto&, auto&) { EM::popUp(o, 0.0f, 1.0f, 1.0f, o, "X", 3); }, true},
+        {"popUp(..., paramInt)", [](auto& o, auto&, auto&) { EM::popUp(o, 0.0f, 1.0f, 1.0f, o, "X", 3); },
+         true},
     };
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,7 +319,7 @@ TEST_F(ToolkitTweens, FadeToSetsTheStartAtOnceAndRunsInRealTimeWhileTweensStop) 
     EXPECT_NEAR(im.drawnAlpha(), 0.5f, 0.02f);
     seconds(0.6f);
     EXPECT_FLOAT_EQ(im.drawnAlpha(), 0.0f);
-    EXPECT_EQ(im.color, glm::vec4(1, 0, 0, 1));        // the colour is not the fade
+    EXPECT_EQ(im.color, glm::vec4(1, 0, 0, 1));             // the colour is not the fade
     expectVec3Near(obj.transform().position(), {1, 2, 0});  // game-time tweens stood still
 }
 

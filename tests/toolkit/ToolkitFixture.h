@@ -21,7 +21,7 @@ namespace tktest {
 class Receiver : public tl::Component {
     TL_COMPONENT(Receiver);
 
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<float> values;
 
@@ -30,7 +30,9 @@ public:
     void OnValue(float v) { values.push_back(v); }
 };
 inline void Receiver::describe(tl::ClassInfo<Receiver>& c) {
-    c.method("Done", &Receiver::Done).method("DoneWith", &Receiver::DoneWith).method("OnValue", &Receiver::OnValue);
+    c.method("Done", &Receiver::Done)
+        .method("DoneWith", &Receiver::DoneWith)
+        .method("OnValue", &Receiver::OnValue);
 }
 
 inline tl::Sprite makeSprite(const std::string& id, int w, int h, float ppu = 100.0f) {
@@ -86,8 +88,8 @@ struct ToolkitFixture : ::testing::Test {
         return o;
     }
     /// A UI image at a canvas-pixel position below `parent` (the canvas by default).
-    tl::SceneObject& image(const std::string& name, glm::vec2 pos = {0.0f, 0.0f}, glm::vec2 size = {100.0f, 100.0f},
-                           tl::SceneObject* parent = nullptr) {
+    tl::SceneObject& image(const std::string& name, glm::vec2 pos = {0.0f, 0.0f},
+                           glm::vec2 size = {100.0f, 100.0f}, tl::SceneObject* parent = nullptr) {
         tl::SceneObject& o = engine.createObject(name, &(parent ? parent : canvas)->transform());
         o.addComponent<tl::RectTransform>([&](tl::RectTransform& r) {
             r.pos = pos;
