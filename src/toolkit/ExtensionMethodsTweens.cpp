@@ -30,49 +30,45 @@ TweenOptions withCallback(TweenOptions o, const ExtensionMethods::ObjRef& rx, co
     return o.withCompletion(rx, method, arg);
 }
 
-// Places obj at a start pose, then requests the tween. When the facility drops the request as
-// identical to the running tween of that kind, the pose is put back, so the running tween goes on
-// exactly as before (a repeated hint-hand request must not make the hand jump).
-template <class Place, class Request, class Pose>
-void placedRequest(SceneObject& obj, TweenKind kind, Pose saved, Place place, Request request,
-                   void (*restore)(SceneObject&, const Pose&)) {
+// Places obj at its start (place), then requests the tween. When the facility drops the request
+// as identical to the running tween of that kind, the local pose is put back, so the running
+// tween goes on exactly as before (a repeated hint-hand request must not make the hand jump).
+template <class Place, class Request>
+void placedRequest(SceneObject& obj, TweenKind kind, Place place, Request request) {
+    tl::Transform& t = obj.transform();
+    const glm::vec3 position = t.localPosition();
+    const glm::quat rotation = t.localRotation();
+    const glm::vec3 scale = t.localScale();
     tl::TweenSystem& ts = tl::tweens(obj.engine());
     const TweenId running = ts.running(obj, kind);
-    place();
+    place(t);
     const TweenId id = request(ts);
-    if (running && id == running) restore(obj, saved);
-}
-
-void restoreLocalPosition(SceneObject& o, const glm::vec3& p) {
-    o.transform().setLocalPosition(p);
-}
-void restoreLocalRotation(SceneObject& o, const glm::quat& q) {
-    o.transform().setLocalRotation(q);
-}
-void restoreLocalScale(SceneObject& o, const glm::vec3& s) {
-    o.transform().setLocalScale(s);
+    if (running && id == running) {
+        t.setLocalPosition(position);
+        t.setLocalRotation(rotation);
+        t.setLocalScale(scale);
+    }
 }
 
 // Puts obj at `start` (world) and moves it to `target`.
 void moveFrom(SceneObject& obj, const glm::vec3& start, const glm::vec3& target, const TweenOptions& o) {
     placedRequest(
-        obj, TweenKind::Move, obj.transform().localPosition(), [&] { obj.transform().setPosition(start); },
-        [&](tl::TweenSystem& ts) { return ts.move(obj, target, o); }, &restoreLocalPosition);
+        obj, TweenKind::Move, [&](tl::Transform& t) { t.setPosition(start); },
+        [&](tl::TweenSystem& ts) { return ts.move(obj, target, o); });
 }
 
 // Gives obj the world rotation `start` and turns it to the Euler angles `target` (degrees).
 void rotateFrom(SceneObject& obj, const glm::quat& start, const glm::vec3& target, const TweenOptions& o) {
     placedRequest(
-        obj, TweenKind::Rotate, obj.transform().localRotation(), [&] { obj.transform().setRotation(start); },
-        [&](tl::TweenSystem& ts) { return ts.rotate(obj, target, o); }, &restoreLocalRotation);
+        obj, TweenKind::Rotate, [&](tl::Transform& t) { t.setRotation(start); },
+        [&](tl::TweenSystem& ts) { return ts.rotate(obj, target, o); });
 }
 
 // Gives obj the uniform local scale `start` and scales it to `target`.
 void scaleFrom(SceneObject& obj, float start, float target, const TweenOptions& o) {
     placedRequest(
-        obj, TweenKind::Scale, obj.transform().localScale(),
-        [&] { obj.transform().setLocalScale(glm::vec3(start)); },
-        [&](tl::TweenSystem& ts) { return ts.scale(obj, glm::vec3(target), o); }, &restoreLocalScale);
+        obj, TweenKind::Scale, [&](tl::Transform& t) { t.setLocalScale(glm::vec3(start)); },
+        [&](tl::TweenSystem& ts) { return ts.scale(obj, glm::vec3(target), o); });
 }
 
 // The running fade of each UI image, so that a new FadeTo on an image replaces its old fade
