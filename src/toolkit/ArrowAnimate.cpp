@@ -3,6 +3,7 @@
 
 #include "toolkit/ExtensionMethods.h"
 #include "toolkit/PointerComponents.h"
+#include "toolkit/detail/Require.h"
 
 void ArrowAnimate::describe(tl::ClassInfo<ArrowAnimate>& c) {
     c.field("moveToObj", &ArrowAnimate::moveToObj)
@@ -16,14 +17,14 @@ void ArrowAnimate::describe(tl::ClassInfo<ArrowAnimate>& c) {
 
 void ArrowAnimate::onEnable() {
     if (!isColorChange) return;
-    const std::string who = "ArrowAnimate \"" + object().path() + "\": ";
+    // Recolouring needs the arrow and entry 1 of the sprites; without them nothing changes.
+    const std::string who = toolkit::detail::who(*this);
     if (!Arrow) {
-        tl::log(who + "Arrow is not set; the arrow is not recoloured");
+        tl::log(who + ": Arrow is not set");
         return;
     }
     if (arrowSprs.size() < 2) {
-        tl::log(who + "arrowSprs has " + std::to_string(arrowSprs.size()) +
-                " entries, entry 1 is needed to recolour; the arrow is not recoloured");
+        tl::log(who + ": arrowSprs has no entry 1 (" + std::to_string(arrowSprs.size()) + " entries)");
         return;
     }
     ExtensionMethods::SetColor(Arrow, ArrowColor);
@@ -33,9 +34,7 @@ void ArrowAnimate::onEnable() {
 void ArrowAnimate::update() {
     if (!isAnimate || !Arrow) return;
     if (!moveToObj) {
-        if (!reportedNoTarget_)
-            tl::log("ArrowAnimate \"" + object().path() +
-                    "\": moveToObj is not set; the arrow does not swing");
+        if (!reportedNoTarget_) tl::log(toolkit::detail::who(*this) + ": moveToObj is not set");
         reportedNoTarget_ = true;
         return;
     }

@@ -5,6 +5,7 @@
 #include "toolkit/ExtensionMethods.h"
 #include "toolkit/Names.h"
 #include "toolkit/PointerComponents.h"
+#include "toolkit/detail/Require.h"
 
 void CustomDragHandler::describe(tl::ClassInfo<CustomDragHandler>& c) {
     c.field("curObj", &CustomDragHandler::curObj)
@@ -23,8 +24,8 @@ void CustomDrag::start() {
     tl::SceneObject* holder = engine().find("CustomDragHandler");
     custom = holder ? holder->getComponent<CustomDragHandler>() : nullptr;
     if (!custom)
-        tl::log("CustomDrag \"" + object().path() +
-                "\": no scene object \"CustomDragHandler\" with a CustomDragHandler; ids are not recorded");
+        tl::log(toolkit::detail::who(*this) +
+                ": no scene object \"CustomDragHandler\" with a CustomDragHandler; ids are not recorded");
 }
 
 void CustomDrag::onPointerClick(tl::PointerData&) {}
@@ -41,7 +42,7 @@ void CustomDrag::onBeginDrag(tl::PointerData&) {
         t.setParent(&canvas->transform(), true);
         t.setAsLastSibling();
     } else {
-        tl::log("CustomDrag \"" + object().path() + "\": no scene object \"Canvas\" to lift the object into");
+        tl::log(toolkit::detail::who(*this) + ": no scene object \"Canvas\" to lift the object into");
     }
 
     if (CustomDragHandler* handler = custom.get()) {

@@ -41,10 +41,7 @@ TEST_F(Arrows, WithFewerThanTwoSpritesItCannotRecolourAndSaysSo) {
     EXPECT_EQ(im.color, glm::vec4(1.0f));
     EXPECT_TRUE(im.sprite.empty());
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(
-        log.lines()[0],
-        "ArrowAnimate \"ArrowHolder\": arrowSprs has 1 entries, entry 1 is needed to recolour; the arrow is "
-        "not recoloured");
+    EXPECT_EQ(log.lines()[0], "ArrowAnimate ArrowHolder: arrowSprs has no entry 1 (1 entries)");
 }
 
 TEST_F(Arrows, TheArrowSwingsSteadilyBetweenItsFirstPositionAndTheTarget) {
@@ -86,7 +83,7 @@ TEST_F(Arrows, AnUnsetTargetIsOneLineNotOneAFrame) {
     a.moveToObj = nullptr;
     tl::LogCapture log;
     frames(30);
-    EXPECT_EQ(log.count("moveToObj is not set"), 1);
+    EXPECT_EQ(log.count("ArrowAnimate ArrowHolder: moveToObj is not set"), 1);
     EXPECT_FALSE(tl::isTweening(arrow));
 }
 

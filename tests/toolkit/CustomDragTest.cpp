@@ -188,10 +188,9 @@ TEST_F(CustomDrags, WithoutTheHandlerObjectOneLineAndTheDragStillWorks) {
     const glm::vec3 home = d.transform().position();
     frame();
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(
-        log.lines()[0],
-        "CustomDrag \"Canvas/Shelf/12-3\": no scene object \"CustomDragHandler\" with a CustomDragHandler; "
-        "ids are not recorded");
+    EXPECT_EQ(log.lines()[0],
+              "CustomDrag Canvas/Shelf/12-3: no scene object \"CustomDragHandler\" with a CustomDragHandler; "
+              "ids are not recorded");
     dragTo(d.object(), {3, 2, 0});
     seconds(0.4f);
     expectVec3Near(d.transform().position(), home, 1e-4f);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "platform/audio/Audio.h"
+#include "shell/Audio.h"
 #include "toolkit/PointerComponents.h"
 
 using tktest::bind;
@@ -171,6 +173,31 @@ TEST_F(PulseButtons, ButtonNewRunsItsClickEventOnlyWhenInteractable) {
     b.setInteractable(false);
     tap(btn);
     EXPECT_EQ(rx.calls.size(), 1u);
+}
+
+TEST_F(PulseButtons, ButtonNewPlaysTheClickSoundEvenWhenNotInteractable) {
+    tl::SceneObject& btn = image("btn");
+    ButtonNew& b = btn.addComponent<ButtonNew>();
+    tap(btn);  // no AudioControl yet: the click is just a click
+
+    tl::SceneObject& audio = object("AudioControl");
+    tl::AudioSource& click =
+        object("BtnClick", {}, &audio).addComponent<tl::AudioSource>([](tl::AudioSource& s) {
+            auto data = std::make_shared<tl::ClipData>();
+            data->id = "click";
+            data->samples.assign(tl::kSampleRate, 0);
+            s.clip = tl::AudioClip(data);
+            s.playOnAwake = false;
+        });
+    audio.addComponent<AudioControl>([&](AudioControl& a) { a.BtnClick = &click; });
+    ASSERT_FALSE(click.isPlaying());
+    b.setInteractable(false);
+    tap(btn);
+    EXPECT_TRUE(click.isPlaying());
+    int starts = 0;
+    for (const tl::AudioRecord& r : tl::AudioSystem::of(engine).headless()->records())
+        if (r.what != tl::AudioRecord::What::Stop && r.clip == "click") ++starts;
+    EXPECT_EQ(starts, 1);
 }
 
 }  // namespace

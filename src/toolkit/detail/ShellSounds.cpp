@@ -1,9 +1,11 @@
 #include "toolkit/detail/ShellSounds.h"
 
+#include "shell/Audio.h"
+
 namespace toolkit::detail {
 
 void playAudioControlButtonClick() {
-    // Filled in with AudioControl.instance->PlayBtnClick() once the game shell is on main.
+    if (AudioControl* audio = AudioControl::instance.get()) audio->PlayBtnClick();
 }
 
 }  // namespace toolkit::detail
