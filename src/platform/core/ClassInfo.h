@@ -353,6 +353,26 @@ template <>
 struct FieldTraits<bool> {
     static TypeDesc make() { return {Kind::Bool, "bool"}; }
 };
+
+/// A bool that can stand in a list field: std::vector<bool> packs its bits and has no element
+/// addresses, so scene data lists of flags are std::vector<Flag>. Reads and writes like a bool.
+struct Flag {
+    bool value = false;
+    Flag() = default;
+    Flag(bool v) : value(v) {}
+    operator bool() const { return value; }
+    Flag& operator=(bool v) {
+        value = v;
+        return *this;
+    }
+};
+static_assert(std::is_standard_layout_v<Flag> && sizeof(Flag) == sizeof(bool));
+template <>
+struct FieldTraits<Flag> {
+    // The reader writes a bool at the element's address: the first and only member.
+    static TypeDesc make() { return {Kind::Bool, "bool"}; }
+};
+
 template <>
 struct FieldTraits<int> {
     static TypeDesc make() { return {Kind::Int, "int"}; }

@@ -128,3 +128,26 @@ TEST_F(Reflection, RegistryFindsByName) {
 }
 
 }  // namespace
+
+namespace {
+struct Flags {
+    TL_STRUCT(Flags);
+    std::vector<tl::Flag> on;
+};
+void Flags::describe(tl::ClassInfo<Flags>& c) { c.field("on", &Flags::on); }
+}  // namespace
+
+TEST(Reflection2, FlagListsAreListsOfBools) {
+    const auto& f = *Flags::staticClassInfo().field("on");
+    ASSERT_EQ(f.type->kind, tl::Kind::List);
+    EXPECT_EQ(f.type->elem->kind, tl::Kind::Bool);
+    Flags flags;
+    void* list = f.addr(&flags);
+    f.type->listResize(list, 3);
+    // Written as a bool at the element's address, as the scene reader does.
+    *static_cast<bool*>(f.type->listAt(list, 1)) = true;
+    EXPECT_FALSE(flags.on[0]);
+    EXPECT_TRUE(flags.on[1]);
+    flags.on[2] = true;
+    EXPECT_TRUE(static_cast<bool>(flags.on[2]));
+}
