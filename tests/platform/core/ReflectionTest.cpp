@@ -138,7 +138,8 @@ void Flags::describe(tl::ClassInfo<Flags>& c) { c.field("on", &Flags::on); }
 }  // namespace
 
 TEST(Reflection2, FlagListsAreListsOfBools) {
-    const auto& f = *Flags::staticClassInfo().field("on");
+    const tl::ClassInfoBase& info = Flags::staticClassInfo();
+    const auto& f = *info.field("on");
     ASSERT_EQ(f.type->kind, tl::Kind::List);
     EXPECT_EQ(f.type->elem->kind, tl::Kind::Bool);
     Flags flags;
