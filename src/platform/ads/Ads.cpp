@@ -91,7 +91,6 @@ double AdSdk::now() const {
 }
 
 void AdSdk::initialize(const std::string& appId) {
-    if (appId.empty()) log("ads: initialised with an empty app id");
     initialized_ = true;
     appId_ = appId;
     log(std::string("ads: test adverts ready (mode ") + adsModeName(mode_) + ")");

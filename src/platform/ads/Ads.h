@@ -279,8 +279,8 @@ class AdSdk : public System {
     void setMode(AdsMode mode) { mode_ = mode; }
     AdsMode mode() const { return mode_; }
 
-    /// Starts the SDK with an app id (logs one line; an empty id is logged as a mistake). Loads
-    /// work before it too, as test adverts need no account.
+    /// Starts the SDK with an app id (logs one line). Loads work before it too, as test adverts
+    /// need no account.
     void initialize(const std::string& appId);
     /// True once initialize was called.
     bool initialized() const { return initialized_; }

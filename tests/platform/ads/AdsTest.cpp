@@ -447,15 +447,14 @@ TEST(AdSdkLifetime, AdvertsOutlivingTheirEngineAreHarmless) {
     EXPECT_TRUE(ad->destroyed());
 }
 
-TEST_F(AdSdkTest, InitialiseKeepsTheAppIdAndReportsAnEmptyOne) {
+TEST_F(AdSdkTest, InitialiseKeepsTheAppIdAndSaysWhichAdvertsItServes) {
     LogCapture capture;
     EXPECT_FALSE(sdk.initialized());
-    sdk.initialize("");
-    EXPECT_EQ(capture.count("ads: initialised with an empty app id"), 1);
+    sdk.setMode(AdsMode::Flaky);
     sdk.initialize("app-123");
     EXPECT_TRUE(sdk.initialized());
     EXPECT_EQ(sdk.appId(), "app-123");
-    EXPECT_EQ(capture.count("empty app id"), 1);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"ads: test adverts ready (mode flaky)"});
 }
 
 namespace {
