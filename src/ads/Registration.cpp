@@ -1,9 +1,11 @@
 #include "ads/Registration.h"
 
 #include "ads/MediationHandler.h"
+#include "ads/VideoAdHandler.h"
 
 void registerAdTypes(tl::Registry& registry) {
     registry.add<MediationHandler>();
     registry.add<BannerActivate>();
     registry.add<ShowInAds>();
+    registry.add<VideoAdHandler>();
 }
