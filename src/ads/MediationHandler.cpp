@@ -50,8 +50,8 @@ void MediationHandler::awake() {
     Instance = this;
     // No duplicate check: the scene holding the handler is loaded once per launch.
     engine().dontDestroyOnLoad(object());
-    // The loading screen reaches the interstitial through the engine's slot.
-    tl::MediationSlot::of(engine()).offer(*this, [this] { ShowInterstitial(); });
+    // The loading screen asks the engine's seam for its interstitial.
+    engine().system<Velmora::LoadingScreen::Impl::MediationSeam>().offer(*this);
 }
 
 void MediationHandler::start() {
@@ -95,7 +95,8 @@ void MediationHandler::onDestroy() {
         v.OnAdLeavingApplication.remove(videoListeners_[6]);
     }
     videoListeners_.clear();
-    tl::MediationSlot::of(engine()).withdraw(*this);
+    if (auto* seam = engine().findSystem<Velmora::LoadingScreen::Impl::MediationSeam>())
+        seam->withdraw(*this);
     if (Instance.get() == this) Instance = nullptr;
 }
 

@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "framework/loading/MediationSeam.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Core.h"
 
 /// The game's advert component: keeps one banner, one interstitial and the SDK's rewarded video.
-class MediationHandler : public tl::Component {
+/// It is the loading screen's interstitial source.
+class MediationHandler : public tl::Component, public Velmora::LoadingScreen::Impl::IInterstitialSource {
     TL_COMPONENT(MediationHandler);
 
   public:
@@ -49,14 +51,14 @@ class MediationHandler : public tl::Component {
     /// The overlay's bottom text (for tests and back ends).
     static const std::string& outputMessageText() { return outputMessage; }
 
-    /// First-run volume defaults, Instance, survive scene loads.
+    /// First-run volume defaults, Instance, survive scene loads, offer itself to the loading screen.
     void awake() override;
     /// Initialises the SDK, attaches the rewarded-video handlers, requests a video and an
     /// interstitial.
     void start() override;
     /// Smooths the frame time for the overlay.
     void update() override;
-    /// Detaches from the shared video and clears Instance.
+    /// Detaches from the shared video, withdraws from the loading screen, clears Instance.
     void onDestroy() override;
 
     /// Replaces the banner: "BOTTOM" (exact text) puts it at the bottom, anything else at the top.
@@ -68,7 +70,7 @@ class MediationHandler : public tl::Component {
     /// Loads the rewarded video with Android_RewardVideo_id and an empty request.
     void RequestRewardBasedVideo();
     /// Shows the interstitial when loaded (removing the banner), else logs that it is not ready.
-    void ShowInterstitial();
+    void ShowInterstitial() override;
     /// Shows the rewarded video when loaded (removing the banner), else logs that it is not ready.
     void ShowRewardBasedVideo();
     /// Destroys the current interstitial when there is one (an overlay button).

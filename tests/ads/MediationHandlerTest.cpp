@@ -269,17 +269,20 @@ TEST_F(MediationTest, BannerAndInterstitialEventsLogTheirLines) {
     EXPECT_EQ(log.count("HandleFailedToReceiveAd event received with message: No fill"), 1);
 }
 
-TEST_F(MediationTest, TheLoadingScreenSlotShowsTheInterstitial) {
+TEST_F(MediationTest, TheHandlerIsTheLoadingScreensInterstitialSource) {
+    using Velmora::LoadingScreen::Impl::MediationSeam;
+    EXPECT_EQ(MediationSeam::currentSource(), nullptr);
     MediationHandler& h = makeHandler();
+    ASSERT_EQ(MediationSeam::currentSource(), &h);
     settle();
-    EXPECT_TRUE(MediationSlot::showInterstitialNow());
+    MediationSeam::currentSource()->ShowInterstitial();
     EXPECT_EQ(sdk.currentAdvert().kind, AdKind::Interstitial);
     sdk.close();
     settle();
     engine.destroy(h.object());
     engine.frame(1.0f / 60.0f);
     EXPECT_FALSE(MediationHandler::Instance);
-    EXPECT_FALSE(MediationSlot::showInterstitialNow());
+    EXPECT_EQ(MediationSeam::currentSource(), nullptr);
 }
 
 TEST_F(MediationTest, AGoneHandlerIsNotCalledByTheSharedVideo) {

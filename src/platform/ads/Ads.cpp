@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 
 namespace tl {
 
@@ -293,39 +292,6 @@ void AdSdk::deliver(const Pending& p) {
                 static_cast<RewardBasedVideoAd&>(*ad).OnAdRewarded.raise("OnAdRewarded", testReward());
             break;
     }
-}
-
-// ---- mediation slot ----
-
-void MediationSlot::offer(Component& owner, std::function<void()> showInterstitial) {
-    owner_.set(&owner);
-    show_ = std::move(showInterstitial);
-}
-
-void MediationSlot::withdraw(const Component& owner) {
-    if (owner_.get() == &owner) {
-        owner_ = nullptr;
-        show_ = nullptr;
-    }
-}
-
-bool MediationSlot::offered() const {
-    Component* c = owner_.get();
-    return c && !c->isDestroyedComponent() && !c->object().isDestroyed() && show_;
-}
-
-bool MediationSlot::showInterstitial() {
-    if (!offered()) return false;
-    auto f = show_;  // the call may replace the offer
-    guarded(owner_->typeName(), "ShowInterstitial", f);
-    return true;
-}
-
-bool MediationSlot::showInterstitialNow() {
-    Engine* e = Engine::currentOrNull();
-    if (!e) return false;
-    auto* slot = e->findSystem<MediationSlot>();
-    return slot && slot->showInterstitial();
 }
 
 }  // namespace tl

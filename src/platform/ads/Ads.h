@@ -11,8 +11,6 @@
 //   AdEvent<Args...>        a list of listeners: add returns an id, remove(id) detaches
 //   currentAdvert, banner   what is on screen, for a front end to draw
 //   close, reward, click... finish or touch the advert on screen (close button, scripts)
-//   MediationSlot           where the game's mediation component offers "show an interstitial"
-//                           to engine-level callers (the loading screen)
 //
 // Timing: loads answer kLoadSeconds of real time after the call (mode off: at once). Showing an
 // interstitial or a video puts it on screen at once; its close button appears after
@@ -33,7 +31,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Guard.h"
 
@@ -362,30 +359,6 @@ class AdSdk : public System {
     int loadCount_ = 0;
     int flakyCount_ = 0;
     std::uint64_t bannerOrder_ = 0;
-};
-
-/// Where the game's mediation component offers "show an interstitial" to engine-level callers
-/// (the loading screen), which cannot know the game's class. The offer lasts while the component
-/// lives; callers ask showInterstitial() and need nothing back.
-class MediationSlot : public System {
-  public:
-    /// The engine's slot (made on first use; it has no per-frame work).
-    static MediationSlot& of(Engine& engine) { return engine.system<MediationSlot>(); }
-    /// Makes `owner`'s show function the current one (replacing any earlier offer).
-    void offer(Component& owner, std::function<void()> showInterstitial);
-    /// Withdraws the offer if `owner` made it.
-    void withdraw(const Component& owner);
-    /// True while a live component's offer stands.
-    bool offered() const;
-    /// Calls the offered show function; false (and nothing happens) when there is none.
-    bool showInterstitial();
-
-    /// The running engine's slot when there is one with an offer: showInterstitial(), else false.
-    static bool showInterstitialNow();
-
-  private:
-    Ref<Component> owner_;
-    std::function<void()> show_;
 };
 
 }  // namespace tl

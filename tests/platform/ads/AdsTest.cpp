@@ -456,34 +456,3 @@ TEST_F(AdSdkTest, InitialiseKeepsTheAppIdAndSaysWhichAdvertsItServes) {
     EXPECT_EQ(sdk.appId(), "app-123");
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"ads: test adverts ready (mode flaky)"});
 }
-
-namespace {
-class Offerer : public Component {
-    TL_COMPONENT(Offerer);
-};
-void Offerer::describe(ClassInfo<Offerer>&) {}
-}  // namespace
-
-TEST(MediationSlot, CallsTheOfferWhileItsComponentLives) {
-    Engine engine;
-    EXPECT_FALSE(MediationSlot::showInterstitialNow()) << "no slot yet";
-    MediationSlot& slot = MediationSlot::of(engine);
-    EXPECT_FALSE(slot.showInterstitial());
-    SceneObject& obj = engine.createObject("mediation");
-    auto& a = obj.addComponent<Offerer>();
-    auto& b = engine.createObject("other").addComponent<Offerer>();
-    int shows = 0;
-    slot.offer(a, [&shows] { ++shows; });
-    EXPECT_TRUE(MediationSlot::showInterstitialNow());
-    EXPECT_EQ(shows, 1);
-    slot.withdraw(b);
-    EXPECT_TRUE(slot.offered()) << "only the offering component withdraws";
-    slot.withdraw(a);
-    EXPECT_FALSE(slot.showInterstitial());
-    slot.offer(a, [&shows] { ++shows; });
-    engine.destroy(obj);
-    EXPECT_FALSE(slot.showInterstitial()) << "a component being destroyed is not called";
-    engine.frame(1.0f / 60.0f);
-    EXPECT_FALSE(slot.offered());
-    EXPECT_EQ(shows, 1);
-}
