@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Gui.h"
 
 // ---------------------------------------------------------------- MediationHandler
 
@@ -81,6 +82,34 @@ void MediationHandler::start() {
 
 void MediationHandler::update() {
     deltaTime += (engine().time().deltaTime - deltaTime) * 0.1f;
+}
+
+void MediationHandler::onGui(tl::Gui& gui) {
+    if (!ShowTestSuite) return;
+    const float W = gui.screenWidth();
+    const float H = gui.screenHeight();
+
+    tl::GuiStyle fps;
+    fps.align = tl::TextAlign::LowerRight;
+    fps.fontSize = static_cast<int>(H * 0.06f);
+    fps.color = {0.0f, 0.0f, 0.5f, 1.0f};
+    gui.label({0.0f, 0.0f, W, H}, fpsText(deltaTime), fps);
+
+    tl::GuiStyle button;
+    button.fontSize = static_cast<int>(W * 0.035f);
+    const float bw = 0.35f * W;
+    const float bh = 0.15f * H;
+    const float left = 0.1f * W;
+    const float right = 0.55f * W;
+    if (gui.button({left, 0.05f * H, bw, bh}, "Request\nBanner", button)) RequestBanner("BOTTOM");
+    if (gui.button({left, 0.225f * H, bw, bh}, "Destroy\nBanner", button)) DestroyBanner();
+    if (gui.button({left, 0.4f * H, bw, bh}, "Request\nInterstitial", button)) RequestInterstitial();
+    if (gui.button({left, 0.575f * H, bw, bh}, "Show\nInterstitial", button)) ShowInterstitial();
+    if (gui.button({left, 0.75f * H, bw, bh}, "Destroy\nInterstitial", button)) DestroyInterstitial();
+    if (gui.button({right, 0.4f * H, bw, bh}, "Request\nRewarded Video", button)) RequestRewardBasedVideo();
+    if (gui.button({right, 0.575f * H, bw, bh}, "Show\nRewarded Video", button)) ShowRewardBasedVideo();
+
+    gui.label({right, 0.925f * H, bw, 0.05f * H}, outputMessage);
 }
 
 void MediationHandler::onDestroy() {

@@ -58,6 +58,9 @@ class MediationHandler : public tl::Component, public Velmora::LoadingScreen::Im
     void start() override;
     /// Smooths the frame time for the overlay.
     void update() override;
+    /// Draws the debug overlay while ShowTestSuite is set: the frame rate, a button per advert
+    /// operation and the output message.
+    void onGui(tl::Gui& gui) override;
     /// Detaches from the shared video, withdraws from the loading screen, clears Instance.
     void onDestroy() override;
 

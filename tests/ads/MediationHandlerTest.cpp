@@ -5,6 +5,8 @@
 
 #include "ads/MediationHandler.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Gui.h"
 
 using namespace tl;
 
@@ -392,4 +394,119 @@ TEST(MediationReflection, SceneDataNamesTheFieldsAndMethods) {
         static_cast<const ClassInfoBase&>(BannerActivate::staticClassInfo()).field("position");
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ((*pos->type->enumValues())[1], (std::pair<std::string, int>{"Bottom", 1}));
+}
+
+// ---- the debug overlay ----
+
+namespace {
+
+class MediationOverlayTest : public MediationTest {
+  protected:
+    HeadlessGui* gui = nullptr;
+    void SetUp() override {
+        // An odd window, so every size is truncated or scaled visibly.
+        Screen::of(engine).setWindowSize(1280.0f, 721.0f);
+        gui = GuiSystem::of(engine).headless();
+        ASSERT_NE(gui, nullptr);
+    }
+    void press(const std::string& text) {
+        gui->pressButton(text);
+        engine.frame(1.0f / 60.0f);
+        ASSERT_TRUE(gui->lastPressMatched()) << text;
+    }
+};
+
+}  // namespace
+
+TEST_F(MediationOverlayTest, DrawsTheFrameRateTheButtonsAndTheMessageAtTheirRectangles) {
+    makeHandler();
+    MediationHandler::OutputMessage("status text");
+    engine.frame(1.0f / 60.0f);
+    const float W = 1280.0f, H = 721.0f;
+    struct Want {
+        bool isButton;
+        GuiRect r;
+        std::string text;
+        int fontSize;
+    } want[] = {
+        {false, {0, 0, W, H}, "", 43},  // the frame rate: trunc(721 x 0.06) = 43
+        {true, {0.1f * W, 0.05f * H, 0.35f * W, 0.15f * H}, "Request\nBanner", 44},  // trunc(1280 x 0.035)
+        {true, {0.1f * W, 0.225f * H, 0.35f * W, 0.15f * H}, "Destroy\nBanner", 44},
+        {true, {0.1f * W, 0.4f * H, 0.35f * W, 0.15f * H}, "Request\nInterstitial", 44},
+        {true, {0.1f * W, 0.575f * H, 0.35f * W, 0.15f * H}, "Show\nInterstitial", 44},
+        {true, {0.1f * W, 0.75f * H, 0.35f * W, 0.15f * H}, "Destroy\nInterstitial", 44},
+        {true, {0.55f * W, 0.4f * H, 0.35f * W, 0.15f * H}, "Request\nRewarded Video", 44},
+        {true, {0.55f * W, 0.575f * H, 0.35f * W, 0.15f * H}, "Show\nRewarded Video", 44},
+        {false, {0.55f * W, 0.925f * H, 0.35f * W, 0.05f * H}, "status text", 0},
+    };
+    const auto& drawn = gui->lastPass();
+    ASSERT_EQ(drawn.size(), std::size(want));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn[i].isButton, want[i].isButton);
+        EXPECT_FLOAT_EQ(drawn[i].rect.x, want[i].r.x);
+        EXPECT_FLOAT_EQ(drawn[i].rect.y, want[i].r.y);
+        EXPECT_FLOAT_EQ(drawn[i].rect.w, want[i].r.w);
+        EXPECT_FLOAT_EQ(drawn[i].rect.h, want[i].r.h);
+        EXPECT_EQ(drawn[i].style.fontSize, want[i].fontSize);
+        if (i > 0) {
+            EXPECT_EQ(drawn[i].text, want[i].text);
+        }
+    }
+    EXPECT_EQ(drawn[0].style.align, TextAlign::LowerRight);
+    EXPECT_EQ(drawn[0].style.color, glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+    // Two frames of 1/60 s smoothed from 0: 1 / (0.19 / 60) = 316 fps.
+    EXPECT_EQ(drawn[0].text, "316 fps");
+    MediationHandler::OutputMessage("");
+}
+
+TEST_F(MediationOverlayTest, EachButtonRunsItsOperation) {
+    MediationHandler& h = makeHandler();
+    settle();
+    take();
+
+    press("Request Banner");
+    ASSERT_TRUE(h.bannerView);
+    EXPECT_EQ(h.bannerView->position(), AdPosition::Bottom);
+    settle();
+    EXPECT_TRUE(sdk.banner().shown);
+    press("Destroy Banner");
+    EXPECT_FALSE(sdk.banner().shown);
+
+    std::shared_ptr<InterstitialAd> before = h.interstitial;
+    press("Request Interstitial");
+    EXPECT_NE(h.interstitial, before);
+    press("Destroy Interstitial");
+    EXPECT_FALSE(h.interstitial);
+    take();
+    press("Show Interstitial");
+    EXPECT_EQ(take(), std::vector<std::string>{"Interstitial is not ready yet"});
+    press("Request Interstitial");
+    settle();
+    press("Show Interstitial");
+    EXPECT_EQ(sdk.currentAdvert().kind, AdKind::Interstitial);
+    sdk.close();
+    settle();
+
+    sdk.setMode(AdsMode::Off);
+    h.RequestRewardBasedVideo();  // the loaded video is lost to a failed reload
+    engine.frame(1.0f / 60.0f);
+    sdk.setMode(AdsMode::Fill);
+    take();
+    press("Show Rewarded Video");
+    EXPECT_EQ(take(), std::vector<std::string>{"Reward based video ad is not ready yet"});
+    const int loads = sdk.loadCount();
+    press("Request Rewarded Video");
+    EXPECT_EQ(sdk.loadCount(), loads + 1);
+    settle();
+    press("Show Rewarded Video");
+    EXPECT_EQ(sdk.currentAdvert().kind, AdKind::RewardBasedVideo);
+}
+
+TEST_F(MediationOverlayTest, SwitchedOffItDrawsNothing) {
+    MediationHandler& h = makeHandler();
+    h.ShowTestSuite = false;
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(gui->lastPass().empty());
+    EXPECT_GE(gui->passCount(), 1);
 }
