@@ -1,6 +1,7 @@
 #include "ads/Registration.h"
 
 #include "ads/MediationHandler.h"
+#include "ads/RewardManager.h"
 #include "ads/VideoAdHandler.h"
 
 void registerAdTypes(tl::Registry& registry) {
@@ -8,4 +9,6 @@ void registerAdTypes(tl::Registry& registry) {
     registry.add<BannerActivate>();
     registry.add<ShowInAds>();
     registry.add<VideoAdHandler>();
+    registry.add<RewardManager>();
+    registry.add<TestCode_RequestVideoReward>();
 }
