@@ -95,8 +95,9 @@ class AdEvent {
     /// error lines).
     void raise(std::string_view what, Args... args) const {
         auto copy = listeners_;
-        for (auto& [id, f] : copy) {
-            if (!attached(id)) continue;
+        for (auto& entry : copy) {
+            if (!attached(entry.first)) continue;
+            const Listener& f = entry.second;
             guarded("AdSdk", what, [&] { f(args...); });
         }
     }
