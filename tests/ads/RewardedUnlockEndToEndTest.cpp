@@ -1,4 +1,4 @@
-// The whole program on a small scene: scenario scripts drive a reward list through the pointer,
+// The whole program on small scenes: scenario scripts drive adverts and a reward list through the pointer,
 // the simulated SDK and the preference store, in runs that share one data folder.
 #include <gtest/gtest.h>
 
@@ -16,11 +16,16 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun play(const std::string& script, const fs::path& dataDir) {
+// Plays a script of tests/fixtures/ads/scenarios on the fixture's assets, or on the game's when a
+// first scene is named.
+ProgramRun play(const std::string& script, const fs::path& dataDir, const std::string& scene = {}) {
     const fs::path fixtures = fs::path(TL_SOURCE_DIR) / "tests/fixtures/ads";
-    const std::string cmd = std::string("'") + TL_BINARY + "' --scenario '" +
-                            (fixtures / "scenarios" / script).string() + "' --assets '" +
-                            (fixtures / "assets").string() + "' --data-dir '" + dataDir.string() + "' 2>&1";
+    const fs::path assets = scene.empty() ? fixtures / "assets" : fs::path(TL_SOURCE_DIR) / "assets";
+    std::string cmd = std::string("'") + TL_BINARY + "' --scenario '" +
+                      (fixtures / "scenarios" / script).string() + "' --assets '" + assets.string() +
+                      "' --data-dir '" + dataDir.string() + "'";
+    if (!scene.empty()) cmd += " --scene '" + scene + "'";
+    cmd += " 2>&1";
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -62,4 +67,11 @@ TEST(RewardedUnlockEndToEnd, AVideoClosedBeforeItsRewardUnlocksNothing) {
     ProgramRun again = play("unlocked.scn", dir.path);
     EXPECT_EQ(again.code, 1) << "nothing was unlocked: " << again.output;
     EXPECT_NE(again.output.find("found 000"), std::string::npos) << again.output;
+}
+
+TEST(RewardedUnlockEndToEnd, TheAdvertDebugSceneDrivesEveryAdvertFromItsOverlayAndButtons) {
+    DataDir dir;
+    ProgramRun r = play("debug_scene.scn", dir.path, "AdsDebug");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("13 passed, 0 failed"), std::string::npos) << r.output;
 }
