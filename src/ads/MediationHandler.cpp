@@ -6,6 +6,7 @@
 
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Gui.h"
+#include "shell/GameState.h"
 
 // ---------------------------------------------------------------- MediationHandler
 
@@ -43,10 +44,10 @@ auto MediationHandler::forward(void (MediationHandler::*fn)(A...)) {
 
 void MediationHandler::awake() {
     tl::Prefs& prefs = tl::Prefs::of(engine());
-    if (prefs.getInt("SetVolume", 0) == 0) {
-        prefs.setInt("SetVolume", 1);
-        prefs.setFloat("BGMVolume", 1.0f);
-        prefs.setFloat("SoundVolume", 1.0f);
+    if (prefs.getInt(PrefKeys::SetVolume, 0) == 0) {
+        prefs.setInt(PrefKeys::SetVolume, 1);
+        prefs.setFloat(PrefKeys::BGMVolume, 1.0f);
+        prefs.setFloat(PrefKeys::SoundVolume, 1.0f);
     }
     Instance = this;
     // No duplicate check: the scene holding the handler is loaded once per launch.

@@ -7,11 +7,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "shell/GameState.h"
 
 namespace {
 
-// ---- the shared helpers this list uses (the object and sprite utilities of the toolkit and the
-// sized template copy of the game state) ----
+// ---- the object utilities this list uses (EnableDrag and VisibleObj of the toolkit's helpers) ----
 
 tl::UiGroup& groupOf(tl::SceneObject& obj) {
     if (auto* g = obj.getComponent<tl::UiGroup>()) return *g;
@@ -31,24 +31,6 @@ void visibleObj(tl::SceneObject& obj, bool mode) {
     g.setAlpha(mode ? 1.0f : 0.0f);
     g.setInteractable(mode);
     g.setBlocksPointer(mode);
-}
-
-// A shown copy of a template with a UI image at a world position under a parent, sized to its
-// sprite (sprite size in world units x ratio).
-tl::SceneObject& createSceneObject(tl::SceneObject& templ, const tl::Sprite& spr, const glm::vec3& pos,
-                                   tl::SceneObject& parent, float ratio) {
-    tl::Engine& e = templ.engine();
-    tl::SceneObject& copy = e.instantiate(templ);
-    copy.transform().setPosition(pos);
-    copy.transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    copy.transform().setParent(&parent.transform(), true);
-    copy.transform().setLocalScale(templ.transform().localScale());
-    copy.setActive(true);
-    if (auto* img = copy.getComponent<tl::Image>()) {
-        img->sprite = spr;
-        if (auto* rt = copy.getComponent<tl::RectTransform>()) rt->setSize(spr.worldSize() * ratio);
-    }
-    return copy;
 }
 
 }  // namespace
@@ -95,7 +77,7 @@ void RewardManager::start() {
         const tl::Sprite spr = img ? img->sprite : tl::Sprite{};
         const glm::vec3 at = templ->transform().position();
         for (size_t i = 0; i < rewardObjs.size(); ++i)
-            rewardBtns[i] = &createSceneObject(*templ, spr, at, object(), 100.0f);
+            rewardBtns[i] = CommonManager::CreateSceneObject(templ, spr, at, &object(), 100.0f);
     } else if (rewardLength > 0) {
         tl::log(who + "RewardBtnD is not set");
     }
