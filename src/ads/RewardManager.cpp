@@ -6,34 +6,8 @@
 #include "ads/VideoAdHandler.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Layout.h"
 #include "shell/GameState.h"
-
-namespace {
-
-// ---- the object utilities this list uses (EnableDrag and VisibleObj of the toolkit's helpers) ----
-
-tl::UiGroup& groupOf(tl::SceneObject& obj) {
-    if (auto* g = obj.getComponent<tl::UiGroup>()) return *g;
-    return obj.addComponent<tl::UiGroup>();
-}
-
-// Makes obj draggable and touchable (or neither); its alpha is left alone.
-void enableDrag(tl::SceneObject& obj, bool mode) {
-    tl::UiGroup& g = groupOf(obj);
-    g.setInteractable(mode);
-    g.setBlocksPointer(mode);
-}
-
-// Shows obj (alpha 1, touchable) or makes it transparent and deaf to the pointer; it stays active.
-void visibleObj(tl::SceneObject& obj, bool mode) {
-    tl::UiGroup& g = groupOf(obj);
-    g.setAlpha(mode ? 1.0f : 0.0f);
-    g.setInteractable(mode);
-    g.setBlocksPointer(mode);
-}
-
-}  // namespace
+#include "toolkit/ExtensionMethods.h"
 
 // ---------------------------------------------------------------- RewardManager
 
@@ -124,7 +98,7 @@ void RewardManager::checkReward() {
         tl::SceneObject* item = rewardObjs[i].get();
         const bool unlocked = levelsComplete[i] == "1";
         if (!DontHideButton && btn) btn->setActive(!unlocked);
-        if (!ObjIsButton && item) enableDrag(*item, unlocked);
+        if (!ObjIsButton && item) ExtensionMethods::EnableDrag(item, unlocked);
         // A single bound handler is not enough: the event needs two or more in the scene.
         if (unlocked && OnRewarded.boundCount() >= 2) OnRewarded.invoke();
     }
@@ -184,7 +158,7 @@ void RewardManager::onVideoComplete() {
         if (btn) fx->transform().setPosition(btn->transform().position());
         fx->play();
     }
-    if (tl::SceneObject* item = rewardObjs[curRewardId].get()) enableDrag(*item, true);
+    if (tl::SceneObject* item = rewardObjs[curRewardId].get()) ExtensionMethods::EnableDrag(item, true);
     levelsComplete[curRewardId] = "1";
 
     // Slots the list has not read yet (the state was not applied at scene start) keep their
@@ -198,7 +172,7 @@ void RewardManager::onVideoComplete() {
     }
     if (!repeatButton) {
         prefs.setString(rewardName, t);
-        if (btn) visibleObj(*btn, false);
+        if (btn) ExtensionMethods::VisibleObj(btn, false);
     }
     if (OnComplete.boundCount() >= 1) OnComplete.invoke();
     if (isTesting) tl::log("End Check: " + t);
