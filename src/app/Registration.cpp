@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/Registration.h"
 #include "framework/Registration.h"
 #include "platform/anim/Registration.h"
 #include "platform/audio/Registration.h"
@@ -17,6 +18,7 @@ void registerAllTypes(tl::Registry& registry) {
     registerFrameworkTypes(registry);
     registerShellTypes(registry);
     registerToolkitTypes(registry);
+    registerAdTypes(registry);
 }
 
 }  // namespace app

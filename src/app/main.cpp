@@ -5,6 +5,8 @@
 
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/AdsScenario.h"
 #include "platform/backend/Backend.h"
 #include "platform/anim/AnimScenarioCommands.h"
 #include "platform/assets/AssetPaths.h"
@@ -65,6 +67,14 @@ int main(int argc, char** argv) {
     engine.system<Velmora::Common::TemplateSource>().lookup = [&engine](std::string_view path) {
         return static_cast<const tl::SceneObject*>(tl::loadResource(engine, path));
     };
+    // Before the first scene: its components read and write the store as they wake (the
+    // mediation handler writes the first-run volumes), and its adverts follow --ads.
+    // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
+    tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
+    // The command line has checked the name already.
+    tl::AdsMode adsMode = tl::AdsMode::Fill;
+    tl::parseAdsMode(opt.ads, adsMode);
+    tl::AdSdk::of(engine).setMode(adsMode);
     const auto& build = engine.scenes().buildList();
     const std::string first = !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
     if (first.empty()) {
@@ -75,8 +85,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "teddylane: cannot start in scene %s (see the log above)\n", first.c_str());
         return 1;
     }
-    // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
-    tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
 
     std::unique_ptr<tl::Backend> backend = tl::makeHeadlessBackend();
     if (!opt.headless) {
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
         tl::registerAudioScenarioCommands(runner);
         tl::registerAnimScenarioCommands(runner);
         registerShellScenarioCommands(runner);
+        tl::registerAdScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Registration.h"
 #include "framework/bootstrap/VelmoraManager.h"
@@ -95,11 +96,17 @@ TEST_F(ShippedShellScenes, MenuEntriesMatchTheirNamesAndNamedOnesAreInTheBuild) 
     ASSERT_NE(menu, nullptr);
     tl::SceneObject* content = engine.find("Canvas/Scroll/Content");
     ASSERT_NE(content, nullptr);
-    ASSERT_EQ(static_cast<size_t>(content->transform().childCount()), menu->LevelNames.size());
+    // The entries, in order; the reward list's lock button lives among them too.
+    std::vector<tl::SceneObject*> entries;
+    for (int i = 0; i < content->transform().childCount(); ++i) {
+        tl::SceneObject& child = content->transform().child(i)->object();
+        if (child.name().rfind("Entry", 0) == 0) entries.push_back(&child);
+    }
+    ASSERT_EQ(entries.size(), menu->LevelNames.size());
     const auto& build = engine.scenes().buildList();
     std::set<std::string> inBuild(build.begin(), build.end());
-    for (int i = 0; i < content->transform().childCount(); ++i) {
-        tl::SceneObject& entry = content->transform().child(i)->object();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        tl::SceneObject& entry = *entries[static_cast<size_t>(i)];
         auto* b = entry.getComponent<tl::Button>();
         ASSERT_NE(b, nullptr);
         ASSERT_FALSE(b->onClick.bindings.empty());
