@@ -17,6 +17,13 @@ void SceneEvent::invoke(const Arg& value) const {
             sendMessage(*target, b.method, arg);
             continue;
         }
+        if (b.component == kSceneObjectBinding) {
+            if (const MethodInfo* m = sceneObjectMethod(b.method))
+                guarded("SceneObject", b.method, [&] { m->call(target, arg); });
+            else
+                log("SceneEvent: SceneObject has no method " + b.method);
+            continue;
+        }
         Component* c = target->getComponent(b.component);
         if (!c) {
             log("SceneEvent: " + target->path() + " has no component " + b.component + " for " + b.method);
@@ -26,6 +33,14 @@ void SceneEvent::invoke(const Arg& value) const {
             log("SceneEvent: " + b.component + " on " + target->path() + " has no method " + b.method);
     }
     for (auto& entry : listeners) guarded("SceneEvent", "listener", [&] { entry.second(value); });
+}
+
+const MethodInfo* sceneObjectMethod(std::string_view name) {
+    static const MethodInfo setActive{"SetActive", ParamKind::Bool, "bool", [](void* self, const Arg& a) {
+                                          static_cast<SceneObject*>(self)->setActive(
+                                              detail::ArgConv<bool>::get(a));
+                                      }};
+    return name == "SetActive" ? &setActive : nullptr;
 }
 
 int SceneEvent::addListener(std::function<void()> f) {

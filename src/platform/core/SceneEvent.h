@@ -13,7 +13,8 @@ namespace tl {
 /// One handler bound in scene data.
 struct EventBinding {
     Ref<SceneObject> target;
-    std::string component;  // class name on the target; empty: every component with the method
+    std::string component;  // class name on the target; empty: every component with the method;
+                            // "SceneObject": the object itself (see sceneObjectMethod)
     std::string method;
     Arg arg;                // static argument (read by the method's parameter type)
     bool dynamic = false;   // true: receives the value the event is raised with instead
@@ -53,6 +54,12 @@ private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };
+
+/// Methods of the scene object itself that a binding can name with the component "SceneObject":
+/// "SetActive" (bool) shows or hides the target. Null for any other name.
+const MethodInfo* sceneObjectMethod(std::string_view name);
+/// The component name that addresses the scene object itself in a binding.
+inline constexpr std::string_view kSceneObjectBinding = "SceneObject";
 
 template <>
 struct FieldTraits<SceneEvent> {

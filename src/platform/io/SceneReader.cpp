@@ -830,7 +830,7 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
         if (!cit.isString()) {
             fail(w, dotted(slot, "component"), expected("a component type", cit));
             ok = false;
-        } else if (!r_.registry_.find(cit.str())) {
+        } else if (cit.str() != kSceneObjectBinding && !r_.registry_.find(cit.str())) {
             fail(w, dotted(slot, "component"), "unknown component type " + cit.text());
             ok = false;
         } else {
@@ -850,7 +850,10 @@ void SceneBuild::settleBinding(const Pending& p, const std::vector<Transform*>& 
     const std::string& method = mit.str();
     const std::string& targetPath = tit.str();
     const MethodInfo* m = nullptr;
-    if (!component.empty()) {
+    if (component == kSceneObjectBinding) {
+        m = sceneObjectMethod(method);
+        if (!m) return fail(w, dotted(slot, "method"), component + " has no method " + inQuotes(method));
+    } else if (!component.empty()) {
         Component* c = target->getComponent(component);
         if (!c) {
             if (!incomplete_.count(target))

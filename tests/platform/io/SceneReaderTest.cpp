@@ -254,6 +254,33 @@ TEST_F(Reader, RunawayNestingIsAnErrorNotACrash) {
     EXPECT_EQ(engine.objectCount(), 0u);
 }
 
+TEST_F(Reader, BindingsMayShowOrHideTheTargetObjectItself) {
+    iotest::AssetsDir local(".objbind");
+    local.put("scenes/S.json", R"({"objects": [{"name": "Popup"}, {"name": "a", "components": [
+        {"type": "Mover", "onDone": [{"target": "Popup", "component": "SceneObject", "method": "SetActive",
+                                      "arg": false}]}]}]})");
+    SceneReader r(local.root(), iotest::registry());
+    Scene& s = engine.addScene("S", -1);
+    ASSERT_TRUE(r.buildScene(engine, s, "S")) << (r.errors().empty() ? "" : r.errors()[0]);
+    engine.awakePending();
+    SceneObject* popup = engine.find("Popup");
+    ASSERT_NE(popup, nullptr);
+    auto* mover = static_cast<iotest::Mover*>(engine.find("a")->getComponent("Mover"));
+    mover->onDone.invoke();
+    EXPECT_FALSE(popup->activeSelf());
+
+    local.put("scenes/T.json", R"({"objects": [{"name": "Popup"}, {"name": "a", "components": [
+        {"type": "Mover", "onDone": [{"target": "Popup", "component": "SceneObject", "method": "Destroy"},
+                                     {"target": "Popup", "component": "SceneObject", "method": "SetActive",
+                                      "arg": 1}]}]}]})");
+    Scene& t = engine.addScene("T", -1);
+    EXPECT_FALSE(r.buildScene(engine, t, "T"));
+    engine.discardScene(t);
+    const std::string F = "assets/scenes/T.json: ";
+    EXPECT_EQ(r.errors(), (std::vector<std::string>{F + "a: Mover.onDone[0].method: SceneObject has no method \"Destroy\"",
+                                                    F + "a: Mover.onDone[1].arg: expected a boolean, found a number"}));
+}
+
 TEST_F(Reader, EachBadSceneGetsExactlyItsErrors) {
     for (const BadCase& c : kBad) {
         SCOPED_TRACE(c.label);
