@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "activities/feeding/Registration.h"
 #include "ads/Registration.h"
 #include "framework/Registration.h"
 #include "platform/anim/Registration.h"
@@ -19,6 +20,7 @@ void registerAllTypes(tl::Registry& registry) {
     registerShellTypes(registry);
     registerToolkitTypes(registry);
     registerAdTypes(registry);
+    registerFeedingTypes(registry);
 }
 
 }  // namespace app
