@@ -338,7 +338,7 @@ tl::Routine Feeding::AnimEndCheck(int n) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
         tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" + std::to_string(AnimSec.size()) +
-                " entries); no wait");
+                " entries); the wait is skipped");
     }
     endEating(n);
     invoke("HandShow", kHandDelaySeconds);
@@ -349,7 +349,7 @@ tl::Routine Feeding::AnimEndCheck1(int n) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
         tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" + std::to_string(AnimSec.size()) +
-                " entries); no wait");
+                " entries); the wait is skipped");
     }
     endEating(n);
     if (tl::SceneObject* p = entry(popup, 1, "popup")) p->setActive(true);
