@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "activities/feeding/FeedingScenario.h"
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "platform/ads/Ads.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         tl::registerAnimScenarioCommands(runner);
         registerShellScenarioCommands(runner);
         tl::registerAdScenarioCommands(runner);
+        registerFeedingScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;
