@@ -228,7 +228,13 @@ void Feeding::BeginDrag(tl::SceneObject* obj) {
     val = food;
     addSlotAlpha(val, 0.5f);
     EM::SetScale(obj, 1.0f, 1.0f, 1.0f);
-    EM::SetSprite(obj, objSpr[static_cast<size_t>(val)], 100.0f, true);
+    const tl::Sprite& picture = objSpr[static_cast<size_t>(val)];
+    if (picture.empty()) {
+        // The food keeps the look it has in the fridge.
+        tl::log(who() + ": objSpr[" + std::to_string(val) + "] is not set");
+        return;
+    }
+    EM::SetSprite(obj, picture, 100.0f, true);
 }
 
 void Feeding::onDrag() {

@@ -547,6 +547,20 @@ TEST_F(FeedingRoom, AFoodWhoseNameIsNoFoodNumberIsRefusedWithOneLine) {
     EXPECT_FLOAT_EQ(alpha(slots[2]), 0.0f);
 }
 
+TEST_F(FeedingRoom, AFoodWithoutATablePictureKeepsItsLookAndStillLands) {
+    openFridge();
+    feeding->objSpr[1] = tl::Sprite();
+    foods[1]->getComponent<tl::Image>()->sprite = makeSprite("in_fridge", 240, 240);
+    logs.clear();
+    feeding->BeginDrag(foods[1]);
+    EXPECT_EQ(logs.count("objSpr[1] is not set"), 1);
+    EXPECT_EQ(foods[1]->getComponent<tl::Image>()->sprite.id(), "in_fridge");
+    EXPECT_EQ(foods[1]->transform().localScale(), glm::vec3(1.0f));
+    foods[1]->transform().setPosition({0.0f, 0.0f, 90.0f});
+    feeding->endDrag(0);
+    EXPECT_FLOAT_EQ(alpha(slots[1]), 1.0f);
+}
+
 TEST_F(FeedingRoom, ShortClosingEntriesAreSkippedWithALineAndTheActivityStillEnds) {
     feeding->AnimArr.pop_back();
     feeding->orderArr.pop_back();

@@ -1,0 +1,74 @@
+// The position and scale expectations of the feeding room's scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activities/feeding/FeedingScenario.h"
+#include "platform/core/Core.h"
+#include "platform/scenario/ScenarioRunner.h"
+
+namespace {
+
+struct FeedingCommands : ::testing::Test {
+    tl::Engine engine;
+
+    FeedingCommands() {
+        tl::SceneObject& parent = engine.createObject("Room");
+        parent.transform().setPosition({1.0f, 2.0f, 0.0f});
+        parent.transform().setLocalScale({2.0f, 2.0f, 1.0f});
+        tl::SceneObject& food = engine.createObject("Food", &parent.transform());
+        food.transform().setPosition({-6.4f, -0.1f, 90.0f});
+        food.transform().setLocalScale({0.4f, 0.4f, 0.5f});
+        food.setActive(false);
+    }
+
+    int run(const std::string& script, std::string& out) {
+        tl::ScenarioRunner r(engine);
+        registerFeedingScenarioCommands(r);
+        testing::internal::CaptureStdout();
+        const int rc = r.runText(script);
+        out = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+};
+
+TEST_F(FeedingCommands, WorldPositionAndLocalScaleOfAnObjectInactiveOrNot) {
+    std::string out;
+    EXPECT_EQ(run("expect position Room/Food -6.4,-0.1\n"
+                  "expect position Room/Food -6.405,-0.095\n"
+                  "expect position Room/Food -6.3,-0.2 within 0.15\n"
+                  "expect scale Room/Food 0.4,0.4,0.5\n"
+                  "expect position Room 1,2\n",
+                  out),
+              0)
+        << out;
+}
+
+TEST_F(FeedingCommands, MismatchesAndBadLinesFailNamingWhatWasFound) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"expect position Room/Food -6.4,0", "found -6.4"},
+        {"expect position Room/Food -6.3,-0.1", "found -6.4"},
+        {"expect scale Room/Food 0.4,0.4,1", "found 0.4"},
+        {"expect scale Room/Food 1,1,1", "found 0.4"},
+        {"expect position Room/Nothing 0,0", "no object Room/Nothing"},
+        {"expect position Room/Food 1", "usage: expect position"},
+        {"expect position Room/Food 1,2,3", "usage: expect position"},
+        {"expect position Room/Food 1,x", "usage: expect position"},
+        {"expect position Room/Food 1,2 within", "usage: expect position"},
+        {"expect position Room/Food 1,2 within -1", "usage: expect position"},
+        {"expect scale Room/Food 1,1", "usage: expect scale"},
+        {"expect scale Room/Food", "usage: expect scale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string out;
+        EXPECT_NE(run(std::string(c.line) + "\n", out), 0);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+}  // namespace
