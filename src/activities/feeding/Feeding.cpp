@@ -343,8 +343,8 @@ tl::Routine Feeding::AnimEndCheck(int n) {
     if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
-        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" + std::to_string(AnimSec.size()) +
-                " entries); the wait is skipped");
+        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" +
+                std::to_string(AnimSec.size()) + " entries); the wait is skipped");
     }
     endEating(n);
     invoke("HandShow", kHandDelaySeconds);
@@ -354,8 +354,8 @@ tl::Routine Feeding::AnimEndCheck1(int n) {
     if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
-        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" + std::to_string(AnimSec.size()) +
-                " entries); the wait is skipped");
+        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" +
+                std::to_string(AnimSec.size()) + " entries); the wait is skipped");
     }
     endEating(n);
     if (tl::SceneObject* p = entry(popup, 1, "popup")) p->setActive(true);

@@ -18,7 +18,8 @@ bool parseNumbers(const std::string& text, size_t n, std::vector<float>& out) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string piece =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         const float v = std::strtof(piece.c_str(), &end);
         if (piece.empty() || !end || *end != '\0' || !std::isfinite(v)) return false;
@@ -41,8 +42,9 @@ void registerFeedingScenarioCommands(tl::ScenarioRunner& runner) {
     runner.addCommand("expect position", [](tl::ScenarioRunner& r, const Args& a, std::string& err) {
         r.countCheck();
         std::vector<float> want, within{0.01f};
-        const bool ok = (a.size() == 2 || (a.size() == 4 && a[2] == "within" && parseNumbers(a[3], 1, within))) &&
-                        parseNumbers(a[1], 2, want) && within[0] >= 0.0f;
+        const bool ok =
+            (a.size() == 2 || (a.size() == 4 && a[2] == "within" && parseNumbers(a[3], 1, within))) &&
+            parseNumbers(a[1], 2, want) && within[0] >= 0.0f;
         if (!ok) return err = "usage: expect position PATH X,Y [within D]", false;
         tl::SceneObject* o = r.engine().findIncludingInactive(a[0]);
         if (!o) return err = "no object " + a[0], false;
@@ -54,12 +56,14 @@ void registerFeedingScenarioCommands(tl::ScenarioRunner& runner) {
     runner.addCommand("expect scale", [](tl::ScenarioRunner& r, const Args& a, std::string& err) {
         r.countCheck();
         std::vector<float> want;
-        if (a.size() != 2 || !parseNumbers(a[1], 3, want)) return err = "usage: expect scale PATH X,Y,Z", false;
+        if (a.size() != 2 || !parseNumbers(a[1], 3, want))
+            return err = "usage: expect scale PATH X,Y,Z", false;
         tl::SceneObject* o = r.engine().findIncludingInactive(a[0]);
         if (!o) return err = "no object " + a[0], false;
         const glm::vec3 s = o->transform().localScale();
         for (int i = 0; i < 3; ++i)
-            if (std::abs(s[i] - want[static_cast<size_t>(i)]) > 0.001f) return err = "found " + show({s.x, s.y, s.z}), false;
+            if (std::abs(s[i] - want[static_cast<size_t>(i)]) > 0.001f)
+                return err = "found " + show({s.x, s.y, s.z}), false;
         return true;
     });
 }

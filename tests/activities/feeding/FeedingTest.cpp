@@ -38,7 +38,9 @@ tl::AudioClip makeClip(const std::string& id) {
 }
 
 /// Window pixel of a world point on the plane z = 0 (camera at the origin, 100 pixels a unit).
-glm::vec2 screenOf(glm::vec3 w) { return {960.0f + w.x * 100.0f, 540.0f - w.y * 100.0f}; }
+glm::vec2 screenOf(glm::vec3 w) {
+    return {960.0f + w.x * 100.0f, 540.0f - w.y * 100.0f};
+}
 
 /// A whole feeding room built in code, in world units (canvas pixels / 100):
 ///   fridge foods "0" "1" "2" at (-7, 2), (-7, 0), (-7, -2), scale 0.4, inside the hidden fridge
@@ -105,8 +107,10 @@ struct FeedingRoom : ::testing::Test {
         popups = {&image("Popup0", {0, 3}, false), &image("Popup1", {0, 0}, false)};
         next = {&image("NextStory", {2, -4}, false), &image("NextLevel", {2, -4}, false)};
         for (int i = 0; i < 2; ++i) {
-            buttons[i] = &image("Button" + std::to_string(i), {0, -4}).addComponent<CustomButton>(
-                [](CustomButton& b) { b.Pulsate = false; });
+            buttons[i] =
+                &image("Button" + std::to_string(i), {0, -4}).addComponent<CustomButton>([](CustomButton& b) {
+                    b.Pulsate = false;
+                });
         }
 
         game = &engine.createObject("Game");
@@ -130,7 +134,8 @@ struct FeedingRoom : ::testing::Test {
             f.popup = {popups[0], popups[1]};
             f.NextArr = {next[0], next[1]};
             f.buttonclick = {buttons[0], buttons[1]};
-            f.objSpr = {makeSprite("fish", 240, 240), makeSprite("bone", 200, 120), makeSprite("apple", 180, 180)};
+            f.objSpr = {makeSprite("fish", 240, 240), makeSprite("bone", 200, 120),
+                        makeSprite("apple", 180, 180)};
             f.AnimSec = {2.0f, 2.0f, 2.5f, 3.0f};
         });
         feeding->onComplete.addListener([this] { ++completions; });
@@ -230,7 +235,9 @@ struct FeedingRoom : ::testing::Test {
         seconds(1.05f);
     }
     /// Feeds animal i with its food (the table slot, or the apple for the third).
-    void feed(int i) { dropAt(i == 2 ? apple : slots[i], glm::vec2(at(animals[i])) + glm::vec2(0.3f, 0.3f), i); }
+    void feed(int i) {
+        dropAt(i == 2 ? apple : slots[i], glm::vec2(at(animals[i])) + glm::vec2(0.3f, 0.3f), i);
+    }
 };
 
 // ---- walk-in and fridge ----
@@ -472,7 +479,8 @@ TEST_F(FeedingRoom, LevelSceneShowsTheMoreButtonAndTheNextButtonOfTheMode) {
         const char* mode;
         bool story, level;
     };
-    const Case cases[] = {{"STORY", true, false}, {"LEVEL", false, true}, {"story", false, false}, {"", false, false}};
+    const Case cases[] = {
+        {"STORY", true, false}, {"LEVEL", false, true}, {"story", false, false}, {"", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         for (auto* o : {more, next[0], next[1]}) o->setActive(false);
