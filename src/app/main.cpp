@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "activities/characters/CharacterScenario.h"
 #include "activities/feeding/FeedingScenario.h"
 #include "app/Options.h"
 #include "app/Registration.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         registerShellScenarioCommands(runner);
         tl::registerAdScenarioCommands(runner);
         registerFeedingScenarioCommands(runner);
+        registerCharacterScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;
