@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
+#include "activities/characters/Registration.h"
 #include "activities/feeding/Registration.h"
+#include "activities/home/Registration.h"
 #include "ads/Registration.h"
 #include "framework/Registration.h"
 #include "platform/anim/Registration.h"
@@ -21,6 +23,8 @@ void registerAllTypes(tl::Registry& registry) {
     registerToolkitTypes(registry);
     registerAdTypes(registry);
     registerFeedingTypes(registry);
+    registerHomeTypes(registry);
+    registerCharacterTypes(registry);
 }
 
 }  // namespace app
