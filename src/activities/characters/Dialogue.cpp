@@ -51,8 +51,10 @@ void Typewritter::describe(tl::ClassInfo<Typewritter>& c) {
 
 void Typewritter::start() {
     settingsMngr = {};
-    if (tl::SceneObject* panel = engine().find("SettingPanel")) settingsMngr = panel->getComponent<SettingsManager>();
-    if (!settingsMngr) tl::log(shelldetail::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
+    if (tl::SceneObject* panel = engine().find("SettingPanel"))
+        settingsMngr = panel->getComponent<SettingsManager>();
+    if (!settingsMngr)
+        tl::log(shelldetail::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
     if (StartOnPlay) StartTyping();
 }
 
@@ -125,7 +127,8 @@ void Popupchange::checkCharacter() {
     if (static_cast<size_t>(charcount) >= characterOrder.size()) return;
     const int k = characterOrder[static_cast<size_t>(charcount)];
     ++charcount;
-    if (hasEntry(lips, k, *this, "lips") && isSet(type, *this, "type")) type->lipCtrl = lips[static_cast<size_t>(k)];
+    if (hasEntry(lips, k, *this, "lips") && isSet(type, *this, "type"))
+        type->lipCtrl = lips[static_cast<size_t>(k)];
     if (hasEntry(popupSpr, k, *this, "popupSpr") && isSet(popup, *this, "popup"))
         ExtensionMethods::SetSprite(popup, popupSpr[static_cast<size_t>(k)], 100.0f, true);
 }

@@ -17,12 +17,18 @@ constexpr float kBlinkDelayMax = 3.0f;
 template <class C>
 const std::vector<tl::Sprite>* pictureSet(const C& c, int n) {
     switch (n) {
-        case 0: return &c.sprs0;
-        case 1: return &c.sprs1;
-        case 2: return &c.sprs2;
-        case 3: return &c.sprs3;
-        case 4: return &c.sprs4;
-        default: return nullptr;
+        case 0:
+            return &c.sprs0;
+        case 1:
+            return &c.sprs1;
+        case 2:
+            return &c.sprs2;
+        case 3:
+            return &c.sprs3;
+        case 4:
+            return &c.sprs4;
+        default:
+            return nullptr;
     }
 }
 

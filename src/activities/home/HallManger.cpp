@@ -21,8 +21,8 @@ void showEntry(const std::vector<tl::Ref<tl::SceneObject>>& list, int n, const t
 }
 
 /// Puts `who` at `place`'s world position when both are set.
-void placeAt(const tl::Ref<tl::SceneObject>& obj, const tl::Ref<tl::SceneObject>& place, const tl::Component& c,
-             const char* objField, const char* placeField) {
+void placeAt(const tl::Ref<tl::SceneObject>& obj, const tl::Ref<tl::SceneObject>& place,
+             const tl::Component& c, const char* objField, const char* placeField) {
     if (isSet(obj, c, objField) && isSet(place, c, placeField)) EM::SetPosition(obj, place);
 }
 

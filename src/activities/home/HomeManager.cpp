@@ -81,7 +81,8 @@ void HomeManager::update() {
     const float t = static_cast<float>(engine().time().time);
     if (isTitleAnim && Title) setHeight(*Title, posY + kTitleBob * std::sin(kBobSpeed * t));
     for (size_t i = 0; i < isfloatAnim.size() && i < moveObjs.size(); ++i)
-        if (isfloatAnim[i] && moveObjs[i]) setHeight(*moveObjs[i], floatYs[i] + kFloatBob * std::sin(kBobSpeed * t));
+        if (isfloatAnim[i] && moveObjs[i])
+            setHeight(*moveObjs[i], floatYs[i] + kFloatBob * std::sin(kBobSpeed * t));
 }
 
 void HomeManager::AnimateIntro() {
@@ -99,10 +100,11 @@ tl::Routine HomeManager::StartMoveObjsMove() {
         const tl::Ref<tl::SceneObject> obj = moveObjs[i];
         if (isSet(obj, *this, "moveObjs" + entry) && hasEntry(endPoses, n, *this, "endPoses") &&
             isSet(endPoses[i], *this, "endPoses" + entry)) {
-            EM::moveToEffect(obj, obj, endPoses[i], tl::Ease::OutBounce, kDropSeconds, object(), "EnableFloating",
-                             n);
+            EM::moveToEffect(obj, obj, endPoses[i], tl::Ease::OutBounce, kDropSeconds, object(),
+                             "EnableFloating", n);
         }
-        if (hasEntry(nextMoveObjDelayies, n, *this, "nextMoveObjDelayies")) co_await tl::wait(nextMoveObjDelayies[i]);
+        if (hasEntry(nextMoveObjDelayies, n, *this, "nextMoveObjDelayies"))
+            co_await tl::wait(nextMoveObjDelayies[i]);
     }
     if (!particles.empty()) invokeRepeating("ParticleControl", kParticleDelay, kParticleRate);
 }

@@ -89,10 +89,17 @@ TEST_F(DialogueTest, GetWordsCountsSpacesAndEndsTheLineWhenItRunsOut) {
         std::string words;
         bool ends;
     } cases[] = {
-        {"one two three", -3, "", false}, {"one two three", 0, "", false},     {"one two three", 1, "one", false},
-        {"one two three", 2, "one two", false}, {"one two three", 3, "one two three", true},
-        {"one two three", 99, "one two three", true}, {"", 0, "", true},      {"two  spaces", 2, "two ", false},
-        {" lead", 1, "", false},                 {"tail ", 1, "tail", false},  {"tail ", 2, "tail ", true},
+        {"one two three", -3, "", false},
+        {"one two three", 0, "", false},
+        {"one two three", 1, "one", false},
+        {"one two three", 2, "one two", false},
+        {"one two three", 3, "one two three", true},
+        {"one two three", 99, "one two three", true},
+        {"", 0, "", true},
+        {"two  spaces", 2, "two ", false},
+        {" lead", 1, "", false},
+        {"tail ", 1, "tail", false},
+        {"tail ", 2, "tail ", true},
     };
     int step = 0;
     for (const auto& c : cases) {
@@ -119,7 +126,7 @@ TEST_F(DialogueTest, TheTypingSoundRepeatsEveryTenFramesWhileTypingAndStopsWithT
     EXPECT_TRUE(t.isInvoking("typeSound"));
     const int afterOneSecond = typingSounds();
     EXPECT_NEAR(afterOneSecond, 7, 1);  // every 10 frame times = 1/6 s
-    frames(framesOf(1.0f));  // the line ends at 1.5 s
+    frames(framesOf(1.0f));             // the line ends at 1.5 s
     EXPECT_FALSE(t.istyping);
     EXPECT_FALSE(t.isInvoking("typeSound"));
     const int atEnd = typingSounds();
@@ -203,7 +210,8 @@ TEST_F(DialogueTest, InAConversationEachLineGoesToTheNextSpeakerAndTheLastOneSta
     Popupchange& pop = chooser.addComponent<Popupchange>([&](Popupchange& p) {
         p.popup = &bubble;
         p.lips = {lips[0], lips[1]};
-        p.popupSpr = {uitest::makeSprite("bubble_girl", 500, 300), uitest::makeSprite("bubble_teddy", 400, 200)};
+        p.popupSpr = {uitest::makeSprite("bubble_girl", 500, 300),
+                      uitest::makeSprite("bubble_teddy", 400, 200)};
         p.characterOrder = {1, 0};
     });
     Typewritter& t = writer({"Hi", "Hello", "Bye"}, [&](Typewritter& w) {

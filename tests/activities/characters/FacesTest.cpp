@@ -37,8 +37,9 @@ struct FacesTest : chartest::CharactersFixture {
 /// Checks that runs[from..] are one blink: open 0.1 s, half 0.1 s, closed 0.2 s, half 0.1 s, open
 /// 0.05 s (each within a frame), then off.
 void expectBlinkAt(const std::vector<Span>& runs, size_t from, const std::string& prefix) {
-    const std::vector<std::pair<std::string, int>> blink = {
-        {prefix + "0", 6}, {prefix + "1", 6}, {prefix + "2", 12}, {prefix + "1", 6}, {prefix + "0", 3}, {"off", 0}};
+    const std::vector<std::pair<std::string, int>> blink = {{prefix + "0", 6},  {prefix + "1", 6},
+                                                            {prefix + "2", 12}, {prefix + "1", 6},
+                                                            {prefix + "0", 3},  {"off", 0}};
     ASSERT_GE(runs.size(), from + blink.size()) << describeRuns(runs);
     for (size_t i = 0; i < blink.size(); ++i) {
         const Span& r = runs[from + i];

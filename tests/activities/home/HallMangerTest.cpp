@@ -27,7 +27,8 @@ struct HallMangerTest : uitest::UiFixture {
         next1 = hidden("NextLevel");
         more = hidden("More");
         clean = &box("Clean", {0, 0}, {100, 100});
-        for (int i = 0; i < 3; ++i) dusts.push_back(&box("Dust" + std::to_string(i), {100.0f * i, -300}, {80, 60}));
+        for (int i = 0; i < 3; ++i)
+            dusts.push_back(&box("Dust" + std::to_string(i), {100.0f * i, -300}, {80, 60}));
         girl = &box("Girl", {-300, -100}, {500, 500});
         rabbit = &box("Rabbit", {300, -250}, {256, 256});
         girlpos = &engine.createObject("GirlPos", &canvas->transform());
@@ -63,7 +64,7 @@ TEST_F(HallMangerTest, TheHallShowsItselfByTheCleanupFlagAndTheEndButtonsByTheMo
         std::string mode;
         bool next, nextLevel;
     } cases[] = {
-        {true, "STORY", true, false}, {true, "LEVEL", false, true}, {true, "story", false, false},
+        {true, "STORY", true, false}, {true, "LEVEL", false, true},   {true, "story", false, false},
         {true, "", false, false},     {false, "STORY", false, false}, {false, "LEVEL", false, false},
     };
     for (const auto& c : cases) {

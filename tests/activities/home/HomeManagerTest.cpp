@@ -73,7 +73,7 @@ TEST_F(HomeManagerTest, TheTitlePopsUpAfterAPauseAndBobsAboutItsHeightFromTheFir
         frame();
         highest = std::max(highest, title->transform().localScale().x);
     }
-    EXPECT_GT(highest, 1.0f);  // the spring overshoots...
+    EXPECT_GT(highest, 1.0f);                                     // the spring overshoots...
     EXPECT_EQ(title->transform().localScale(), glm::vec3(1.0f));  // ...and settles on exactly 1
     for (double t : {2.3, 3.1, 4.0}) {
         until(t);
