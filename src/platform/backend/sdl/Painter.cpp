@@ -1,0 +1,262 @@
+#include "platform/backend/sdl/Painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/SpriteTable.h"
+#include "platform/fx/ParticleSystem.h"
+
+namespace tl::sdl {
+namespace {
+
+// Where a ray from the quad's centre at `degrees` (0 = right, counter-clockwise) leaves it.
+glm::vec2 squareEdge(float degrees) {
+    const float r = glm::radians(degrees);
+    glm::vec2 d(std::cos(r), std::sin(r));
+    d /= std::max(std::abs(d.x), std::abs(d.y));
+    return glm::vec2(0.5f) + 0.5f * d;
+}
+
+SDL_Color toColor(const glm::vec4& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+std::vector<glm::vec2> rect(float s0, float t0, float s1, float t1) {
+    return {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+}
+
+}  // namespace
+
+std::vector<glm::vec2> fillPolygon(FillMethod method, int origin, float amount, bool clockwise) {
+    if (method == FillMethod::None) return rect(0, 0, 1, 1);
+    if (!(amount > 0.0f)) return {};
+    const float f = std::min(amount, 1.0f);
+    switch (method) {
+        case FillMethod::Horizontal:
+            return origin == 1 ? rect(1.0f - f, 0, 1, 1) : rect(0, 0, f, 1);
+        case FillMethod::Vertical:
+            return origin == 1 ? rect(0, 1.0f - f, 1, 1) : rect(0, 0, 1, f);
+        case FillMethod::Radial: {
+            if (f >= 1.0f) return rect(0, 0, 1, 1);
+            // Origins: 0 bottom, 1 right, 2 top, 3 left. Clockwise (as seen, y up) turns the
+            // angle down.
+            static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+            const float start = kStart[std::clamp(origin, 0, 3)];
+            const float sign = clockwise ? -1.0f : 1.0f;
+            const float sweep = f * 360.0f;
+            std::vector<glm::vec2> poly{{0.5f, 0.5f}, squareEdge(start)};
+            // Corners passed on the way, in the order they are reached.
+            std::vector<float> corners;
+            for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+                float k = std::fmod((corner - start) * sign + 720.0f, 360.0f);
+                if (k > 0.0f && k < sweep) corners.push_back(k);
+            }
+            std::sort(corners.begin(), corners.end());
+            for (float k : corners) poly.push_back(squareEdge(start + sign * k));
+            poly.push_back(squareEdge(start + sign * sweep));
+            return poly;
+        }
+        case FillMethod::None:
+            break;
+    }
+    return rect(0, 0, 1, 1);
+}
+
+Painter::Painter(SDL_Renderer* renderer, SpriteCache& cache) : renderer_(renderer), cache_(cache) {}
+
+void Painter::paint(Engine& engine) {
+    const CameraView view = Camera::mainView(engine);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect vp{
+        static_cast<int>(std::lround(view.viewport.x)), static_cast<int>(std::lround(view.viewport.y)),
+        static_cast<int>(std::lround(view.viewport.w)), static_cast<int>(std::lround(view.viewport.h))};
+    const SDL_Color bg = toColor(kBackground);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(renderer_, &vp);
+    SDL_RenderSetClipRect(renderer_, &vp);
+    drawn_ = 0;
+    for (const DrawItem& item : DrawList::of(engine).items()) {
+        if (item.kind == DrawKind::Text)
+            drawText(item, view);
+        else
+            drawItem(item, view);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    cache_.endFrame();
+}
+
+void Painter::drawItem(const DrawItem& item, const CameraView& view) {
+    if (!(item.color.a > 0.0f) || item.size.x <= 0.0f || item.size.y <= 0.0f) return;
+    const std::vector<glm::vec2> poly =
+        fillPolygon(item.kind == DrawKind::Image ? item.fillMethod : FillMethod::None, item.fillOrigin,
+                    item.fillAmount, item.fillClockwise);
+    if (poly.empty()) return;
+    const Texture* tex = item.sprite.empty() ? nullptr : &cache_.sprite(item.sprite);
+    if (tex && !tex->texture) tex = nullptr;
+    drawPolygon(item, view, poly, tex, {0.0f, 0.0f}, {1.0f, 1.0f});
+}
+
+void Painter::drawText(const DrawItem& item, const CameraView& view) {
+    if (!(item.color.a > 0.0f)) return;
+    const float ppu = view.pixelsPerUnit();
+    const int px = static_cast<int>(std::lround(item.fontSize * ppu));
+    const int wrap = static_cast<int>(std::lround(item.size.x * ppu));
+    const Texture* tex = cache_.text(item.text, px, wrap, item.align);
+    if (!tex) return;
+    // The text's share of its box, placed by the alignment; a box of no size is the text's own.
+    DrawItem box = item;
+    float bw = item.size.x * ppu, bh = item.size.y * ppu;
+    if (bw < 1.0f) bw = static_cast<float>(tex->width), box.size.x = bw / ppu;
+    if (bh < 1.0f) bh = static_cast<float>(tex->height), box.size.y = bh / ppu;
+    const float fw = static_cast<float>(tex->width) / bw, fh = static_cast<float>(tex->height) / bh;
+    const int column = static_cast<int>(item.align) % 3, row = static_cast<int>(item.align) / 3;
+    const float s0 = column == 0 ? 0.0f : column == 1 ? 0.5f - fw * 0.5f : 1.0f - fw;
+    const float t0 = row == 0 ? 1.0f - fh : row == 1 ? 0.5f - fh * 0.5f : 0.0f;
+    box.flipX = box.flipY = false;
+    drawPolygon(box, view, rect(s0, t0, s0 + fw, t0 + fh), tex, {s0, t0}, {s0 + fw, t0 + fh});
+}
+
+void Painter::drawPolygon(const DrawItem& item, const CameraView& view, const std::vector<glm::vec2>& poly,
+                          const Texture* tex, glm::vec2 uv0, glm::vec2 uv1) {
+    // The quad's corners on screen; an orthographic view maps the quad affinely.
+    const float r = glm::radians(item.rotation);
+    const glm::vec2 ex = glm::vec2(std::cos(r), std::sin(r)) * item.size.x;
+    const glm::vec2 ey = glm::vec2(-std::sin(r), std::cos(r)) * item.size.y;
+    const glm::vec2 c(item.center);
+    auto screen = [&](glm::vec2 p) {
+        glm::vec3 s = view.worldToScreen(glm::vec3(p, item.center.z));
+        return glm::vec2(s.x, s.y);
+    };
+    const glm::vec2 s00 = screen(c - 0.5f * ex - 0.5f * ey);
+    const glm::vec2 sx = screen(c + 0.5f * ex - 0.5f * ey) - s00;
+    const glm::vec2 sy = screen(c - 0.5f * ex + 0.5f * ey) - s00;
+
+    const SDL_Color col = toColor(item.color);
+    SDL_Texture* t = tex ? tex->texture : nullptr;
+    const SDL_BlendMode blend =
+        (t ? tex->opaque : true) && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const glm::vec2 span = glm::max(uv1 - uv0, glm::vec2(1e-6f));
+    ++drawn_;
+
+    // Rectangles (whole quads, horizontal and vertical fills, texts) are copies: the copy path is
+    // exact and fast everywhere, and SDL 2.26's software renderer reads outside a texture when
+    // it turns an axis-aligned pair of textured triangles into a copy itself.
+    if (poly.size() == 4 && poly[0].y == poly[1].y && poly[1].x == poly[2].x && poly[2].y == poly[3].y &&
+        poly[3].x == poly[0].x) {
+        const glm::vec2 lo = glm::min(poly[0], poly[2]), hi = glm::max(poly[0], poly[2]);
+        const float angle = glm::degrees(std::atan2(sx.y, sx.x));
+        // y up in the quad is y down on screen; the other way round the view mirrors the quad.
+        const bool mirrored = sx.x * sy.y - sx.y * sy.x > 0.0f;
+        const glm::vec2 centre = s00 + sx * ((lo.x + hi.x) * 0.5f) + sy * ((lo.y + hi.y) * 0.5f);
+        const glm::vec2 size(glm::length(sx) * (hi.x - lo.x), glm::length(sy) * (hi.y - lo.y));
+        const SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+        if (!t) {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            if (std::abs(std::remainder(angle, 180.0f)) < 0.01f) {
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+        } else {
+            // The texture's part under the rectangle (rows go downwards).
+            glm::vec2 u((lo.x - uv0.x) / span.x, (hi.x - uv0.x) / span.x);
+            glm::vec2 v(1.0f - (hi.y - uv0.y) / span.y, 1.0f - (lo.y - uv0.y) / span.y);
+            bool flipX = item.flipX, flipY = item.flipY != mirrored;
+            if (flipX) u = glm::vec2(1.0f) - glm::vec2(u.y, u.x);
+            if (flipY) v = glm::vec2(1.0f) - glm::vec2(v.y, v.x);
+            auto texel = [](float f, int n) {
+                return std::clamp(static_cast<int>(std::lround(f * n)), 0, n);
+            };
+            const int x0 = texel(u.x, tex->width), x1 = texel(u.y, tex->width);
+            const int y0 = texel(v.x, tex->height), y1 = texel(v.y, tex->height);
+            if (x1 <= x0 || y1 <= y0) return;
+            const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextureBlendMode(t, blend);
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
+
+    // Other polygons (radial fills, turned plain quads) as triangles fanned from the first point.
+    vertices_.clear();
+    indices_.clear();
+    for (const glm::vec2& q : poly) {
+        glm::vec2 p = s00 + sx * q.x + sy * q.y;
+        glm::vec2 uv = (q - uv0) / span;
+        uv.y = 1.0f - uv.y;  // texture rows go downwards
+        if (item.flipX) uv.x = 1.0f - uv.x;
+        if (item.flipY) uv.y = 1.0f - uv.y;
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uv.x, uv.y}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    if (t) {
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+    SDL_RenderGeometry(renderer_, t, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+// ---------------------------------------------------------------- particles
+
+ParticleLayer::ParticleLayer(Engine& engine) : engine_(engine) {
+    auto def = std::make_shared<SpriteDef>();
+    def->id = "(particle dot)";
+    def->width = def->height = 64;
+    ShapeSprite dot;
+    dot.type = ShapeType::Ellipse;
+    dot.colors = {glm::vec4(1.0f)};
+    def->content = dot;
+    dot_ = Sprite(std::move(def));
+    source_ = DrawList::of(engine).addSource(kParticleLayer, [this](DrawList& list) { add(list); });
+}
+
+ParticleLayer::~ParticleLayer() {
+    if (auto* list = engine_.findSystem<DrawList>()) list->removeSource(source_);
+}
+
+void ParticleLayer::add(DrawList& list) {
+    for (ParticleSystem* ps : engine_.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        Sprite sprite = dot_;
+        if (!ps->sprite.empty()) {
+            auto it = sprites_.find(ps->sprite);
+            if (it == sprites_.end()) {
+                Sprite found = engine_.system<SpriteTable>().find(ps->sprite);
+                if (found.empty())
+                    log("particles: " + ps->object().path() + ": ParticleSystem.sprite: unknown sprite \"" +
+                        ps->sprite + "\"; drawn as dots");
+                it = sprites_.emplace(ps->sprite, found).first;
+            }
+            if (!it->second.empty()) sprite = it->second;
+        }
+        const float w = static_cast<float>(sprite.width()), h = static_cast<float>(sprite.height());
+        const glm::vec2 aspect = glm::vec2(w, h) / std::max(1.0f, std::max(w, h));
+        ps->forEachParticle([&](const ParticleView& p) {
+            DrawItem it;
+            it.kind = DrawKind::Sprite;
+            it.object = &ps->object();
+            it.center = p.position;
+            it.size = aspect * p.size;
+            it.rotation = p.rotation;
+            it.color = glm::clamp(p.color, glm::vec4(0.0f), glm::vec4(1.0f));
+            it.sprite = sprite;
+            if (it.color.a > 0.0f && p.size > 0.0f) list.add(std::move(it));
+        });
+    }
+}
+
+}  // namespace tl::sdl

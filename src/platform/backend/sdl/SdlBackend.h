@@ -1,0 +1,78 @@
+#pragma once
+// The desktop front end over SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and Dear ImGui.
+//   makeSdlBackend     tl::Backend: a resizable, letter-boxed window at the 1920 x 1080
+//                      reference (F11 full screen, closing it quits), real clock, mouse and touch
+//                      as the one pointer, Escape and the Android back key as Key::Back, SDL2_mixer
+//                      audio; with RunOptions::screenshot it draws off-screen instead (software
+//                      renderer, fixed step, no display needed) and writes the last frame as PNG
+//   sdlDisplayProblem  why no window can be opened ("" when one can)
+//   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
+//   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
+//
+// Drawing: each frame paints the engine's DrawList (world sprites, then canvases, then
+// particles at kParticleLayer = 1500, above the UI) through the main camera into the letter-box
+// viewport, then the immediate-mode Gui on top. Sprites (emoji of the colour emoji font at size
+// 109, procedural shapes, text sprites in the text font, PNGs) are drawn once into textures and
+// kept; a sprite that cannot be drawn shows a magenta placeholder with a question mark, and
+// one log line says why.
+//
+// Internal parts (same folder): Raster.h (CPU pictures, shape rasterisation), Fonts.h,
+// SpriteCache.h, Painter.h (DrawList drawing, particle layer), GuiLayer.h (ImGui Gui),
+// SdlMixer.h.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/backend/Backend.h"
+
+namespace tl {
+
+class Engine;
+
+/// The SDL back end (see the index above).
+std::unique_ptr<Backend> makeSdlBackend();
+
+/// Opens SDL's video subsystem to see whether a window can be had; "" when it can (it is
+/// closed again), else SDL's reason (no X server or Wayland compositor, for instance).
+std::string sdlDisplayProblem();
+
+/// The SDL2_mixer mixer on the default audio device; null with `why` set when none opens.
+std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);
+
+/// Draws an engine off-screen with SDL's software renderer into a width x height surface. While
+/// it lives, it is the engine's Gui (ImGui, no input) and draws its particles; the Screen is set
+/// to its size. Destroy it before the engine.
+class OffscreenView {
+  public:
+    /// A view of `engine` at width x height pixels; check ok().
+    OffscreenView(Engine& engine, int width, int height);
+    ~OffscreenView();
+    OffscreenView(const OffscreenView&) = delete;
+    OffscreenView& operator=(const OffscreenView&) = delete;
+
+    /// True when the surface and renderer were made.
+    bool ok() const;
+    /// Why the view could not be made ("" when ok).
+    const std::string& error() const;
+    /// Paints the engine's last DrawList and Gui pass into the surface.
+    void paint();
+    /// Runs one engine frame of the fixed step, then paints it.
+    void frame();
+    /// Writes the surface as a PNG (no alpha); false with a log line on failure.
+    bool savePng(const std::string& file) const;
+    /// The pixel at (x, y) from the top left as RGBA bytes (alpha is always 255).
+    glm::u8vec4 pixel(int x, int y) const;
+    /// Width in pixels.
+    int width() const;
+    /// Height in pixels.
+    int height() const;
+    /// Number of sprite textures made so far.
+    size_t spriteTextures() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tl
