@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/Log.h"
-
 #ifndef TL_EMOJI_FONT
 #define TL_EMOJI_FONT "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 #endif
@@ -103,33 +101,34 @@ std::string stripEmojiSelectors(std::string_view s) {
 
 Fonts::Fonts(std::string emojiFile, std::string textFile) {
     if (TTF_Init() != 0) {
-        log(std::string("fonts: SDL_ttf does not start (") + TTF_GetError() +
-            "): no emoji and no texts are drawn");
+        notes_.push_back(std::string("fonts: SDL_ttf does not start (") + TTF_GetError() +
+                         "): no emoji and no texts are drawn");
         return;
     }
     ttf_ = true;
     std::string note;
     emojiFile_ = emojiFile.empty() ? findFontFile(TL_EMOJI_FONT, "Noto Color Emoji", note) : emojiFile;
-    if (!note.empty()) log(note);
+    if (!note.empty()) notes_.push_back(note);
     if (!emojiFile_.empty()) {
         emoji_ = TTF_OpenFont(emojiFile_.c_str(), kEmojiFontSize);
-        if (!emoji_) log("fonts: cannot open the emoji font " + emojiFile_ + " (" + TTF_GetError() + ")");
+        if (!emoji_)
+            notes_.push_back("fonts: cannot open the emoji font " + emojiFile_ + " (" + TTF_GetError() + ")");
     }
-    if (!emoji_) log("fonts: no colour emoji font: every emoji is drawn as a placeholder");
+    if (!emoji_) notes_.push_back("fonts: no colour emoji font: every emoji is drawn as a placeholder");
 
     textFile_ = textFile.empty() ? findFontFile(TL_TEXT_FONT, "Andika", note) : textFile;
-    if (!note.empty()) log(note);
+    if (!note.empty()) notes_.push_back(note);
     if (!textFile_.empty()) {
         text_ = TTF_OpenFont(textFile_.c_str(), 48);
         if (text_) {
             textSize_ = 48;
         } else {
-            log("fonts: cannot open the text font " + textFile_ + " (" + TTF_GetError() + ")");
+            notes_.push_back("fonts: cannot open the text font " + textFile_ + " (" + TTF_GetError() + ")");
         }
     }
     if (!text_) {
         textFile_.clear();
-        log("fonts: no text font: texts are not drawn");
+        notes_.push_back("fonts: no text font: texts are not drawn");
     }
     // Setting a direction only works when SDL_ttf was built with HarfBuzz, which also shapes.
     TTF_Font* probe = emoji_ ? emoji_ : text_;

@@ -27,8 +27,8 @@ std::vector<char32_t> decodeUtf8(std::string_view text);
 std::string stripEmojiSelectors(std::string_view text);
 
 /// The two fonts, opened once (TTF_Init is reference counted, so several may live at once).
-/// Missing fonts are logged once each; the game then draws placeholders for emoji and leaves
-/// texts out.
+/// A missing font leaves a note (the owner logs them: fonts may be opened on another thread);
+/// the game then draws placeholders for emoji and leaves texts out.
 class Fonts {
   public:
     /// Opens the fonts at the given files ("" finds them: Debian paths, then fc-match).
@@ -47,6 +47,8 @@ class Fonts {
     const std::string& emojiFile() const { return emojiFile_; }
     /// True when SDL_ttf shapes text (HarfBuzz): emoji are then rendered as written, U+FE0F kept.
     bool shapes() const { return shapes_; }
+    /// The lines saying which fonts are missing or replaced, handed over once.
+    std::vector<std::string> takeNotes() { return std::move(notes_); }
 
   private:
     bool ttf_ = false;
@@ -56,6 +58,7 @@ class Fonts {
     std::string emojiFile_;
     std::string textFile_;
     bool shapes_ = false;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace tl::sdl

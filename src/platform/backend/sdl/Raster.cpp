@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace tl::sdl {
 namespace {
@@ -10,13 +11,33 @@ glm::vec4 premultiply(glm::vec4 c) {
     return {glm::vec3(c) * c.a, c.a};
 }
 
-glm::u8vec4 toBytes(glm::vec4 premul) {
-    float a = std::clamp(premul.a, 0.0f, 1.0f);
-    glm::vec3 rgb = a > 0.0f ? glm::vec3(premul) / a : glm::vec3(0.0f);
+// Premultiplied colour -> straight RGBA bytes (the hot path of every picture: no libm calls).
+inline glm::u8vec4 toBytes(glm::vec4 premul) {
+    const float a = premul.a < 0.0f ? 0.0f : (premul.a > 1.0f ? 1.0f : premul.a);
+    if (a <= 0.0f) return {0, 0, 0, 0};
+    const float inv = a >= 0.9999f ? 1.0f : 1.0f / a;
     auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
     };
-    return {byte(rgb.r), byte(rgb.g), byte(rgb.b), byte(a)};
+    return {byte(premul.r * inv), byte(premul.g * inv), byte(premul.b * inv), byte(a)};
+}
+
+// Runs body(y0, y1) over the rows of a picture, on several threads when it is large.
+template <class F>
+void forRows(int height, size_t pixels, F&& body) {
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const int n = pixels < 200000 ? 1 : static_cast<int>(std::min(8u, hw));
+    if (n <= 1) {
+        body(0, height);
+        return;
+    }
+    std::vector<std::thread> threads;
+    const int step = (height + n - 1) / n;
+    for (int y0 = step; y0 < height; y0 += step)
+        threads.emplace_back([&body, y0, step, height] { body(y0, std::min(height, y0 + step)); });
+    body(0, std::min(height, step));
+    for (auto& t : threads) t.join();
 }
 
 // Signed distance to the edge of the shape (negative inside), in pixels, from its centre.
@@ -108,22 +129,43 @@ RgbaImage rasterizeShape(const ShapeSprite& s, int w, int h) {
     const float extent = std::abs(half.x * dir.x) + std::abs(half.y * dir.y);
     const float ow = std::max(0.0f, s.outlineWidth);
     const glm::vec4 outline = premultiply(s.outline);
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            glm::vec2 p(static_cast<float>(x) + 0.5f - half.x, static_cast<float>(y) + 0.5f - half.y);
-            float d = s.type == ShapeType::Ellipse ? ellipseDistance(p, half)
-                                                   : roundRectDistance(p, half, s.radius);
-            float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (coverage <= 0.0f) continue;
-            glm::vec4 c = fillAt(s, p, dir, extent);
-            if (ow > 0.0f) {
-                // 1 inside the band of the outline, 0 deeper inside, anti-aliased at its inner edge.
-                float band = std::clamp(0.5f + d + ow, 0.0f, 1.0f);
-                c = glm::mix(c, outline, band);
+    const bool ellipse = s.type == ShapeType::Ellipse;
+    const float radius = ellipse ? 0.0f : std::clamp(s.radius, 0.0f, std::min(half.x, half.y));
+    const bool solid = s.colors.size() <= 1;
+    const glm::u8vec4 solidBytes = toBytes(solid ? fillAt(s, {0.0f, 0.0f}, dir, extent) : glm::vec4(0.0f));
+    // Pixels this far inside the edge show the fill alone (no edge, no outline).
+    const float margin = ow + 1.5f;
+    forRows(img.height, img.pixels.size() / 4, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const float py = static_cast<float>(y) + 0.5f - half.y;
+            const float ay = std::abs(py);
+            // Half-width of this row's deep inside, or -1 when it has none.
+            float deep = -1.0f;
+            if (ellipse) {
+                const float a = half.x - margin, b = half.y - margin;
+                if (a > 0.0f && b > 0.0f && ay < b) deep = a * std::sqrt(1.0f - (ay / b) * (ay / b));
+            } else if (ay < half.y - margin) {
+                deep = ay <= half.y - radius ? half.x - margin : half.x - radius;
             }
-            img.set(x, y, toBytes(c * coverage));
+            for (int x = 0; x < img.width; ++x) {
+                const glm::vec2 p(static_cast<float>(x) + 0.5f - half.x, py);
+                if (std::abs(p.x) < deep) {
+                    img.set(x, y, solid ? solidBytes : toBytes(fillAt(s, p, dir, extent)));
+                    continue;
+                }
+                const float d = ellipse ? ellipseDistance(p, half) : roundRectDistance(p, half, radius);
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (coverage <= 0.0f) continue;
+                glm::vec4 c = fillAt(s, p, dir, extent);
+                if (ow > 0.0f) {
+                    // 1 inside the band of the outline, 0 deeper inside, anti-aliased at its inner edge.
+                    const float band = std::clamp(0.5f + d + ow, 0.0f, 1.0f);
+                    c = glm::mix(c, outline, band);
+                }
+                img.set(x, y, toBytes(c * coverage));
+            }
         }
-    }
+    });
     return img;
 }
 

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/Fonts.h"
@@ -30,10 +32,17 @@ namespace {
 // the particle layer. While it lives, its GuiLayer is the engine's Gui.
 class Frontend {
   public:
-    Frontend(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-        : engine_(engine), cache_(renderer, fonts_), painter_(renderer, cache_), particles_(engine) {
+    /// `fonts` may have been opened ahead (null: opened here).
+    Frontend(Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
+             std::unique_ptr<Fonts> fonts = nullptr)
+        : engine_(engine),
+          fonts_(fonts ? std::move(fonts) : std::make_unique<Fonts>()),
+          cache_(renderer, *fonts_),
+          painter_(renderer, cache_),
+          particles_(engine) {
+        for (const std::string& note : fonts_->takeNotes()) log(note);
         installUi(engine);
-        auto gui = std::make_unique<GuiLayer>(engine, window, renderer, fonts_.textFile());
+        auto gui = std::make_unique<GuiLayer>(engine, window, renderer, fonts_->textFile());
         gui_ = gui.get();
         GuiSystem::of(engine).setGui(std::move(gui));
     }
@@ -54,12 +63,20 @@ class Frontend {
 
   private:
     Engine& engine_;
-    Fonts fonts_;
+    std::unique_ptr<Fonts> fonts_;
     SpriteCache cache_;
     Painter painter_;
     ParticleLayer particles_;
     GuiLayer* gui_ = nullptr;  // owned by the engine's GuiSystem
 };
+
+// The sprites of the items of a draw list.
+std::vector<Sprite> spritesOf(const DrawList& list) {
+    std::vector<Sprite> out;
+    for (const DrawItem& it : list.items())
+        if (!it.sprite.empty()) out.push_back(it.sprite);
+    return out;
+}
 
 double millisecondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -83,7 +100,7 @@ class Input {
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed_) {
                     es.pointerCancel();
                     pressed_ = false;
-                    finger_.reset();
+                    fingerDown_ = false;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -97,31 +114,33 @@ class Input {
                     down(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which != SDL_TOUCH_MOUSEID && !finger_)
+                if (ev.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
                     move(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && !finger_)
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+                    !fingerDown_)
                     up(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 break;
             case SDL_FINGERDOWN:
-                if (!finger_ && !pressed_ && !guiHeld_) {
+                if (!fingerDown_ && !pressed_ && !guiHeld_) {
+                    fingerDown_ = true;
                     finger_ = ev.tfinger.fingerId;
                     glm::vec2 p = fingerPoint(ev);
                     down(p.x, p.y);
                 }
                 break;
             case SDL_FINGERMOTION:
-                if (finger_ && *finger_ == ev.tfinger.fingerId) {
+                if (fingerDown_ && finger_ == ev.tfinger.fingerId) {
                     glm::vec2 p = fingerPoint(ev);
                     move(p.x, p.y);
                 }
                 break;
             case SDL_FINGERUP:
-                if (finger_ && *finger_ == ev.tfinger.fingerId) {
+                if (fingerDown_ && finger_ == ev.tfinger.fingerId) {
                     glm::vec2 p = fingerPoint(ev);
                     up(p.x, p.y);
-                    finger_.reset();
+                    fingerDown_ = false;
                 }
                 break;
             default:
@@ -174,7 +193,8 @@ class Input {
     GuiLayer& gui_;
     bool pressed_ = false;
     bool guiHeld_ = false;
-    std::optional<SDL_FingerID> finger_;
+    bool fingerDown_ = false;  // the pointer is a finger, not the mouse
+    SDL_FingerID finger_ = 0;
 };
 
 class SdlBackend : public Backend {
@@ -207,6 +227,39 @@ class SdlBackend : public Backend {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // a mouse is not a finger
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
+
+        // Start-up is mostly waiting for the display, the renderer and the sound server, and
+        // drawing the first frame's sprites. So the first frame runs before the window is there,
+        // its sprites are drawn into pictures on one thread and the audio device is opened on
+        // another while this one opens the display; the first presented frame then only uploads.
+        Screen::of(engine).setWindowSize(static_cast<float>(o.width), static_cast<float>(o.height));
+        engine.frame(0.0f);
+        std::unique_ptr<Fonts> fonts;
+        std::vector<PreparedPicture> pictures;
+        std::thread drawAhead([&fonts, &pictures, wanted = spritesOf(DrawList::of(engine))] {
+            fonts = std::make_unique<Fonts>();
+            pictures = preparePictures(wanted, *fonts);
+        });
+        const bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        std::string audioProblem = audioSubsystem ? std::string() : std::string(SDL_GetError());
+        std::future<std::unique_ptr<SdlMixer>> mixer;
+        if (audioSubsystem)
+            mixer = std::async(std::launch::async,
+                               [&audioProblem] { return SdlMixer::openDevice(audioProblem); });
+
+        const int code = openAndRun(engine, o, drawAhead, fonts, pictures, mixer, audioProblem);
+
+        if (drawAhead.joinable()) drawAhead.join();
+        if (mixer.valid()) mixer.get();  // a device opened after the window failed closes here
+        // Sources may still hold voices: they talk to a silent mixer from here on.
+        AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
+        if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return code;
+    }
+
+    static int openAndRun(Engine& engine, const RunOptions& o, std::thread& drawAhead,
+                          std::unique_ptr<Fonts>& fonts, std::vector<PreparedPicture>& pictures,
+                          std::future<std::unique_ptr<SdlMixer>>& mixer, std::string& audioProblem) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "teddylane: no display (%s); run with --headless to play without a window\n",
                          SDL_GetError());
@@ -222,19 +275,17 @@ class SdlBackend : public Backend {
         }
         SDL_Window* window = SDL_CreateWindow("Teddy Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                               h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-        if (!window) {
-            std::fprintf(stderr,
-                         "teddylane: cannot open a window (%s); run with --headless to play without one\n",
-                         SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            return 1;
+        SDL_Renderer* renderer = nullptr;
+        if (window) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
-            std::fprintf(stderr, "teddylane: cannot draw into the window (%s)\n", SDL_GetError());
-            SDL_DestroyWindow(window);
+            std::fprintf(
+                stderr,
+                "teddylane: cannot open a window to draw in (%s); run with --headless to play without one\n",
+                SDL_GetError());
+            if (window) SDL_DestroyWindow(window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
@@ -244,49 +295,67 @@ class SdlBackend : public Backend {
         log(std::string("sdl: window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
             info.name + (vsync ? " (vsync)" : ""));
 
-        std::string why;
-        if (auto mixer = SdlMixer::open(why)) {
-            AudioSystem::of(engine).install(std::move(mixer));
-            engine.system<SoundTable>().renderAll();
-        } else {
-            log("audio: no sound device (" + why + "); the game runs silent");
-        }
-
+        drawAhead.join();
         {
-            Frontend front(engine, window, renderer);
+            Frontend front(engine, window, renderer, std::move(fonts));
+            front.cache().adopt(std::move(pictures));
             Input input(engine, window, front.gui());
             input.resized();
+            // The first frame ran without the window: its Gui pass and draw list again, now for it.
+            engine.drawOnly();
             auto last = std::chrono::steady_clock::now();
             bool first = true;
-            for (int done = 0; !engine.quitRequested() && (o.frames < 0 || done < o.frames); ++done) {
-                SDL_Event ev;
-                while (SDL_PollEvent(&ev)) input.handle(ev);
-                const auto now = std::chrono::steady_clock::now();
-                // A stall (dragging the window, a breakpoint) is not game time.
-                const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-                last = now;
-                engine.frame(dt);
+            for (int done = 1; !engine.quitRequested(); ++done) {
+                const auto frameStart = std::chrono::steady_clock::now();
+                if (!first) {
+                    SDL_Event ev;
+                    while (SDL_PollEvent(&ev)) input.handle(ev);
+                    const auto now = frameStart;
+                    // A stall (dragging the window, a breakpoint) is not game time.
+                    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+                    last = now;
+                    engine.frame(dt);
+                }
                 front.paint();
                 SDL_RenderPresent(renderer);
                 if (first) {
                     first = false;
+                    last = std::chrono::steady_clock::now();
                     if (o.started != std::chrono::steady_clock::time_point{})
                         log("sdl: first frame on screen " +
                             std::to_string(std::lround(millisecondsSince(o.started))) + " ms after start");
                 }
-                if (!vsync) {
-                    // No vertical sync: keep to about 60 frames a second rather than spin.
-                    const double spent = millisecondsSince(now);
-                    if (spent < 16.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
-                }
+                installMixerWhenReady(engine, mixer, audioProblem);
+                if (o.frames >= 0 && done >= o.frames) break;
+                // Without vertical sync (or where it does not wait, as under a virtual X server)
+                // keep to about 60 frames a second rather than spin; with it, to at most 125.
+                const double spent = millisecondsSince(frameStart);
+                const double least = vsync ? 8.0 : 16.0;
+                if (spent < least) SDL_Delay(static_cast<Uint32>(least - spent));
             }
         }
-        // Sources may still hold voices: they talk to a silent mixer from here on.
-        AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 0;
+    }
+
+    // Once the audio device is open (or failed), installs the mixer and renders every clip, or
+    // says once that the game runs silent.
+    static void installMixerWhenReady(Engine& engine, std::future<std::unique_ptr<SdlMixer>>& mixer,
+                                      std::string& audioProblem) {
+        if (mixer.valid()) {
+            if (mixer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            if (auto m = mixer.get()) {
+                AudioSystem::of(engine).install(std::move(m));
+                engine.system<SoundTable>().renderAll();
+                return;
+            }
+        }
+        if (!audioProblem.empty()) {
+            log("audio: no sound device (" + audioProblem + "); the game runs silent");
+            audioProblem.clear();
+        }
     }
 };
 
@@ -295,12 +364,6 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> makeSdlBackend() {
     return std::make_unique<sdl::SdlBackend>();
-}
-
-std::string sdlDisplayProblem() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return {};
 }
 
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why) {

@@ -4,8 +4,8 @@
 //                      reference (F11 full screen, closing it quits), real clock, mouse and touch
 //                      as the one pointer, Escape and the Android back key as Key::Back, SDL2_mixer
 //                      audio; with RunOptions::screenshot it draws off-screen instead (software
-//                      renderer, fixed step, no display needed) and writes the last frame as PNG
-//   sdlDisplayProblem  why no window can be opened ("" when one can)
+//                      renderer, fixed step, no display needed) and writes the last frame as PNG;
+//                      without a display it says so, suggests --headless and returns 1
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
 //
@@ -32,10 +32,6 @@ class Engine;
 
 /// The SDL back end (see the index above).
 std::unique_ptr<Backend> makeSdlBackend();
-
-/// Opens SDL's video subsystem to see whether a window can be had; "" when it can (it is
-/// closed again), else SDL's reason (no X server or Wayland compositor, for instance).
-std::string sdlDisplayProblem();
 
 /// The SDL2_mixer mixer on the default audio device; null with `why` set when none opens.
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);

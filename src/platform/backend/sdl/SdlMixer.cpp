@@ -12,12 +12,21 @@
 namespace tl::sdl {
 
 std::unique_ptr<SdlMixer> SdlMixer::open(std::string& why) {
-    std::unique_ptr<SdlMixer> m(new SdlMixer());  // private constructor
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return nullptr;
     }
+    auto m = openDevice(why);
+    if (!m) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     m->audioInit_ = true;
+    return m;
+}
+
+std::unique_ptr<SdlMixer> SdlMixer::openDevice(std::string& why) {
+    std::unique_ptr<SdlMixer> m(new SdlMixer());  // private constructor
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         why = Mix_GetError();

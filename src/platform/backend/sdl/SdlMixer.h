@@ -23,6 +23,10 @@ class SdlMixer : public AudioMixer {
     /// Opens the audio device (SDL audio subsystem and SDL2_mixer); null with `why` set when
     /// there is none.
     static std::unique_ptr<SdlMixer> open(std::string& why);
+    /// Opens the audio device only: the caller has started SDL's audio subsystem and stops it
+    /// after the mixer is gone. Touches no other SDL state, so it may run on another thread while
+    /// the main thread opens the display (opening a sound server can take a while).
+    static std::unique_ptr<SdlMixer> openDevice(std::string& why);
     /// Halts every voice, frees the chunks and closes the device.
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;

@@ -172,6 +172,18 @@ RgbaImage spritePicture(const SpriteDef& def, Fonts& fonts, std::string& problem
     return placeholderPicture(def.width, def.height, fonts);
 }
 
+std::vector<PreparedPicture> preparePictures(const std::vector<Sprite>& sprites, Fonts& fonts) {
+    std::vector<PreparedPicture> out;
+    std::unordered_map<const SpriteDef*, bool> seen;
+    for (const Sprite& s : sprites) {
+        if (s.empty() || !seen.emplace(s.def(), true).second) continue;
+        PreparedPicture p{s, {}, {}};
+        p.picture = spritePicture(*s.def(), fonts, p.problem);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 SpriteCache::~SpriteCache() {
@@ -200,12 +212,26 @@ Texture SpriteCache::upload(const RgbaImage& img) {
     return t;
 }
 
+void SpriteCache::adopt(std::vector<PreparedPicture> pictures) {
+    for (PreparedPicture& p : pictures) {
+        const SpriteDef* def = p.sprite.def();
+        if (!sprites_.count(def)) prepared_.insert_or_assign(def, std::move(p));
+    }
+}
+
 const Texture& SpriteCache::sprite(const Sprite& s) {
     const SpriteDef* def = s.def();
     auto it = sprites_.find(def);
     if (it != sprites_.end()) return it->second.tex;
     std::string problem;
-    RgbaImage pic = spritePicture(*def, fonts_, problem);
+    RgbaImage pic;
+    if (auto ready = prepared_.find(def); ready != prepared_.end()) {
+        pic = std::move(ready->second.picture);
+        problem = std::move(ready->second.problem);
+        prepared_.erase(ready);
+    } else {
+        pic = spritePicture(*def, fonts_, problem);
+    }
     if (!problem.empty()) log(problem);
     SpriteEntry e{s, upload(pic)};
     if (!e.tex.texture) log("sprites: \"" + def->id + "\": no texture (" + SDL_GetError() + ")");

@@ -1,6 +1,7 @@
 #pragma once
 // Textures of the desktop front end (internal; see SdlBackend.h for the index).
 //   spritePicture   the CPU picture of a sprite: emoji, shape, text or PNG, or the placeholder
+//   preparePictures pictures of several sprites made ahead (on another thread, at start-up)
 //   Texture         an SDL texture with its size and whether it is fully opaque
 //   SpriteCache     each sprite drawn once into a texture; UI texts by string and size, dropped
 //                   when unused for a while
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/assets/Sprite.h"
 #include "platform/backend/sdl/Fonts.h"
@@ -30,6 +32,17 @@ RgbaImage placeholderPicture(int w, int h, Fonts& fonts);
 
 /// Copies an SDL surface of any format into an RGBA picture (null or failed: empty picture).
 RgbaImage fromSurface(SDL_Surface* surface);
+
+/// A sprite's picture made ahead of its first draw, with the line saying why it is a placeholder.
+struct PreparedPicture {
+    Sprite sprite;
+    RgbaImage picture;
+    std::string problem;
+};
+
+/// The pictures of the sprites (each once; empty sprites skipped). Uses only the fonts and the
+/// CPU, so it may run on another thread while nothing else uses `fonts`; it logs nothing.
+std::vector<PreparedPicture> preparePictures(const std::vector<Sprite>& sprites, Fonts& fonts);
 
 /// A texture and its size in pixels.
 struct Texture {
@@ -59,6 +72,8 @@ class SpriteCache {
     /// A white text texture for a UI text at `px` pixels per line, wrapped at `wrapPx` (0: only at
     /// line breaks), lines aligned as `align`; null when there is no text font or nothing to draw.
     const Texture* text(std::string_view text, int px, int wrapPx, TextAlign align);
+    /// Takes pictures made ahead: each becomes its sprite's texture at its first draw.
+    void adopt(std::vector<PreparedPicture> pictures);
     /// Ends a frame: drops UI text textures unused for kTextFrames frames.
     void endFrame();
 
@@ -81,6 +96,7 @@ class SpriteCache {
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     std::unordered_map<const SpriteDef*, SpriteEntry> sprites_;
+    std::unordered_map<const SpriteDef*, PreparedPicture> prepared_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::uint64_t frame_ = 0;
 };
