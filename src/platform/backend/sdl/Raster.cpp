@@ -124,8 +124,11 @@ RgbaImage rasterizeShape(const ShapeSprite& s, int w, int h) {
     RgbaImage img(std::max(w, 0), std::max(h, 0));
     const glm::vec2 half(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f);
     const float rad = glm::radians(s.angle);
-    // Screen rows grow downwards, so angle 90 (top to bottom) is +y here.
-    const glm::vec2 dir(std::cos(rad), std::sin(rad));
+    // Screen rows grow downwards, so angle 90 (top to bottom) is +y here. Components that are
+    // zero but for rounding are made zero, so a vertical gradient has rows of one colour.
+    glm::vec2 dir(std::cos(rad), std::sin(rad));
+    if (std::abs(dir.x) < 1e-6f) dir.x = 0.0f;
+    if (std::abs(dir.y) < 1e-6f) dir.y = 0.0f;
     const float extent = std::abs(half.x * dir.x) + std::abs(half.y * dir.y);
     const float ow = std::max(0.0f, s.outlineWidth);
     const glm::vec4 outline = premultiply(s.outline);
