@@ -65,17 +65,86 @@ std::vector<glm::vec2> fillPolygon(FillMethod method, int origin, float amount, 
     return rect(0, 0, 1, 1);
 }
 
-Painter::Painter(SDL_Renderer* renderer, SpriteCache& cache) : renderer_(renderer), cache_(cache) {}
+Painter::Painter(SDL_Renderer* renderer, SpriteCache& cache) : renderer_(renderer), cache_(cache) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Painter::~Painter() {
+    for (auto& [key, v] : variants_) SDL_DestroyTexture(v.texture);
+}
+
+size_t Painter::VariantHash::operator()(const VariantKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (size_t v : {size_t(k.w), size_t(k.h), size_t(k.color), size_t(k.flip)}) h = h * 1000003u ^ v;
+    return h;
+}
+
+SDL_Texture* Painter::variantFor(const VariantKey& key, SDL_Texture* source, const SDL_Rect& src) {
+    if (auto it = variants_.find(key); it != variants_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    auto [seen, fresh] = seen_.try_emplace(key, frame_);
+    const bool steady = !fresh && seen->second + 1 == frame_;
+    seen->second = frame_;
+    const size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
+    if (!steady || variantBytes_ + bytes > kVariantBudget) return nullptr;
+    // Draw it once, scaled, tinted and mirrored, into a texture of its own.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!t) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, key.color >> 24, (key.color >> 16) & 0xFF, (key.color >> 8) & 0xFF);
+    SDL_SetTextureAlphaMod(source, key.color & 0xFF);
+    SDL_RenderCopyEx(renderer_, source, &src, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(key.flip));
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    variants_.emplace(key, Variant{t, frame_, bytes});
+    variantBytes_ += bytes;
+    return t;
+}
+
+void Painter::dropVariants() {
+    for (auto it = variants_.begin(); it != variants_.end();) {
+        if (frame_ - it->second.lastUsed > kVariantFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            variantBytes_ -= it->second.bytes;
+            it = variants_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(seen_, [this](const auto& e) { return frame_ - e.second > 1; });
+}
 
 void Painter::paint(Engine& engine) {
     const CameraView view = Camera::mainView(engine);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect vp{
         static_cast<int>(std::lround(view.viewport.x)), static_cast<int>(std::lround(view.viewport.y)),
         static_cast<int>(std::lround(view.viewport.w)), static_cast<int>(std::lround(view.viewport.h))};
+    // Black bars around the viewport (each pixel is written once: a full clear costs a frame's
+    // worth of memory traffic on the software renderer).
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const SDL_Rect bars[4] = {{0, 0, ow, vp.y},
+                              {0, vp.y + vp.h, ow, oh - vp.y - vp.h},
+                              {0, vp.y, vp.x, vp.h},
+                              {vp.x + vp.w, vp.y, ow - vp.x - vp.w, vp.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
     const SDL_Color bg = toColor(kBackground);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderFillRect(renderer_, &vp);
@@ -89,6 +158,8 @@ void Painter::paint(Engine& engine) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     cache_.endFrame();
+    dropVariants();
+    ++frame_;
 }
 
 void Painter::drawItem(const DrawItem& item, const CameraView& view) {
@@ -99,7 +170,7 @@ void Painter::drawItem(const DrawItem& item, const CameraView& view) {
     if (poly.empty()) return;
     const Texture* tex = item.sprite.empty() ? nullptr : &cache_.sprite(item.sprite);
     if (tex && !tex->texture) tex = nullptr;
-    drawPolygon(item, view, poly, tex, {0.0f, 0.0f}, {1.0f, 1.0f});
+    drawPolygon(item, view, poly, tex, {0.0f, 0.0f}, {1.0f, 1.0f}, true);
 }
 
 void Painter::drawText(const DrawItem& item, const CameraView& view) {
@@ -119,11 +190,11 @@ void Painter::drawText(const DrawItem& item, const CameraView& view) {
     const float s0 = column == 0 ? 0.0f : column == 1 ? 0.5f - fw * 0.5f : 1.0f - fw;
     const float t0 = row == 0 ? 1.0f - fh : row == 1 ? 0.5f - fh * 0.5f : 0.0f;
     box.flipX = box.flipY = false;
-    drawPolygon(box, view, rect(s0, t0, s0 + fw, t0 + fh), tex, {s0, t0}, {s0 + fw, t0 + fh});
+    drawPolygon(box, view, rect(s0, t0, s0 + fw, t0 + fh), tex, {s0, t0}, {s0 + fw, t0 + fh}, false);
 }
 
 void Painter::drawPolygon(const DrawItem& item, const CameraView& view, const std::vector<glm::vec2>& poly,
-                          const Texture* tex, glm::vec2 uv0, glm::vec2 uv1) {
+                          const Texture* tex, glm::vec2 uv0, glm::vec2 uv1, bool keepsTexture) {
     // The quad's corners on screen; an orthographic view maps the quad affinely.
     const float r = glm::radians(item.rotation);
     const glm::vec2 ex = glm::vec2(std::cos(r), std::sin(r)) * item.size.x;
@@ -177,10 +248,27 @@ void Painter::drawPolygon(const DrawItem& item, const CameraView& view, const st
             const int y0 = texel(v.x, tex->height), y1 = texel(v.y, tex->height);
             if (x1 <= x0 || y1 <= y0) return;
             const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            // Software renderers: a sprite drawn whole, upright, scaled or tinted the same way
+            // as in the last frame becomes a plain copy of a ready-made texture.
+            const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+            const bool scaledOrTinted =
+                dw != tex->width || dh != tex->height || (col.r & col.g & col.b & col.a) != 255 || flip != 0;
+            if (software_ && keepsTexture && scaledOrTinted &&
+                std::abs(std::remainder(angle, 360.0f)) < 0.01f && src.w == tex->width &&
+                src.h == tex->height && dw > 0 && dh > 0) {
+                const std::uint32_t packed = std::uint32_t(col.r) << 24 | std::uint32_t(col.g) << 16 |
+                                             std::uint32_t(col.b) << 8 | col.a;
+                if (SDL_Texture* ready = variantFor({t, dw, dh, packed, flip}, t, src)) {
+                    const SDL_Rect at{static_cast<int>(std::lround(dst.x)),
+                                      static_cast<int>(std::lround(dst.y)), dw, dh};
+                    SDL_RenderCopy(renderer_, ready, nullptr, &at);
+                    return;
+                }
+            }
             SDL_SetTextureBlendMode(t, blend);
             SDL_SetTextureColorMod(t, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t, col.a);
-            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
         }

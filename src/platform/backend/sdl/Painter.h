@@ -5,6 +5,7 @@
 //   kParticleLayer       the DrawList order of particles: above the UI
 //   ParticleLayer        a DrawList source that turns every live particle into a sprite item
 //   fillPolygon          the part of an item's quad that its fill shows, in quad coordinates
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace tl::sdl {
 
@@ -30,22 +32,61 @@ class Painter {
     /// Colour of the viewport where nothing is drawn (the bars around it are black).
     static constexpr glm::vec4 kBackground{0.19f, 0.30f, 0.47f, 1.0f};
 
+    /// A software renderer keeps sprites that are drawn scaled or tinted at the same size and
+    /// colour in two frames running as ready-made textures of that size (up to this many bytes),
+    /// so that they are plain copies from then on.
+    static constexpr size_t kVariantBudget = 96u << 20;
+    /// Ready-made textures unused for this many frames are dropped.
+    static constexpr std::uint64_t kVariantFrames = 60;
+
     Painter(SDL_Renderer* renderer, SpriteCache& cache);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
     /// Clears and draws the last built DrawList of `engine` (nothing is presented).
     void paint(Engine& engine);
     /// Number of items drawn by the last paint.
     size_t drawn() const { return drawn_; }
+    /// Number of ready-made scaled or tinted textures held (software renderers only).
+    size_t variants() const { return variants_.size(); }
 
   private:
     void drawItem(const DrawItem& item, const CameraView& view);
     void drawText(const DrawItem& item, const CameraView& view);
     // Draws the polygon `poly` (quad coordinates) of the item's quad; the texture's corners sit at
-    // quad coordinates `uv0` (its lower left) and `uv1` (its upper right).
+    // quad coordinates `uv0` (its lower left) and `uv1` (its upper right). `keepsTexture`: the
+    // texture lives as long as the cache (a sprite's), so ready-made copies of it may be kept.
     void drawPolygon(const DrawItem& item, const CameraView& view, const std::vector<glm::vec2>& poly,
-                     const Texture* tex, glm::vec2 uv0, glm::vec2 uv1);
+                     const Texture* tex, glm::vec2 uv0, glm::vec2 uv1, bool keepsTexture);
+
+    // A sprite texture at one drawn size, colour and mirroring.
+    struct VariantKey {
+        SDL_Texture* texture;
+        int w, h;
+        std::uint32_t color;
+        int flip;
+        bool operator==(const VariantKey&) const = default;
+    };
+    struct VariantHash {
+        size_t operator()(const VariantKey& k) const;
+    };
+    struct Variant {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    // The ready-made texture for a key, made when the key was also drawn in the last frame; null
+    // when the item is to be drawn directly.
+    SDL_Texture* variantFor(const VariantKey& key, SDL_Texture* source, const SDL_Rect& src);
+    void dropVariants();
 
     SDL_Renderer* renderer_;
     SpriteCache& cache_;
+    bool software_ = false;
+    std::uint64_t frame_ = 0;
+    size_t variantBytes_ = 0;
+    std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    std::unordered_map<VariantKey, std::uint64_t, VariantHash> seen_;  // key -> last frame drawn
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     size_t drawn_ = 0;

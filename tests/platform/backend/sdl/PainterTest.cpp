@@ -206,6 +206,47 @@ TEST_F(Painting, FillsTurnsAndFlips) {
     expectColor(v.pixel(660 + 80, 840), {255, 0, 0, 255}, 0, "mirrored flag: red on the right");
 }
 
+TEST_F(Painting, SteadyScaledAndTintedSpritesLookTheSameFromTheSecondFrameOn) {
+    // The software renderer draws these from ready-made textures once they hold still.
+    ShapeSprite ring;
+    ring.type = ShapeType::Ellipse;
+    ring.colors = {{1, 1, 1, 0.6f}};
+    ring.outline = {0.2f, 0.4f, 1.0f, 1.0f};
+    ring.outlineWidth = 6;
+    const Sprite round = shapeSprite("ring", 64, 64, ring);
+    image("big", {-400, 0}, {300, 180}, round, {1, 0.8f, 0.6f, 1});
+    image("faded", {0, 0}, {50, 90}, round).setAlpha(0.4f);
+    ShapeSprite g;
+    g.type = ShapeType::Gradient;
+    g.angle = 0;
+    g.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    SceneObject& flag = engine.createObject("flag");
+    flag.transform().setPosition({4, 2, 0});
+    flag.transform().setLocalScale({1.5f, 0.5f, 1});
+    flag.addComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sprite = shapeSprite("flag", 100, 100, g);
+        s.flipY = true;
+        s.color = {0.5f, 1, 1, 1};
+    });
+    OffscreenView& v = draw();
+    std::vector<glm::u8vec4> first;
+    const std::vector<glm::ivec2> probes = {{560, 540},       {560, 455},       {420, 540},
+                                            {700, 600},       {960, 540},       {960, 500},
+                                            {1360 - 70, 340}, {1360 + 70, 340}, {1360, 318}};
+    for (glm::ivec2 p : probes) first.push_back(v.pixel(p.x, p.y));
+    v.frame();
+    v.frame();
+    for (size_t i = 0; i < probes.size(); ++i)
+        expectColor(v.pixel(probes[i].x, probes[i].y), first[i], 2,
+                    "frame 3 at " + std::to_string(probes[i].x) + "," + std::to_string(probes[i].y));
+    // And it is what was asked for: red (at half, by the tint) on the left, blue on the right.
+    glm::u8vec4 left = v.pixel(1360 - 70, 340), right = v.pixel(1360 + 70, 340);
+    EXPECT_NEAR(left.r, 120, 10);
+    EXPECT_LT(left.b, 20);
+    EXPECT_GT(right.b, 235);
+    EXPECT_LT(right.r, 10);
+}
+
 TEST_F(Painting, TheReferenceScreenIsLetterBoxedIntoTheWindow) {
     image("red", {0, 0}, {1920, 1080}, {}, {1, 0, 0, 1});
     OffscreenView& v = draw(1000, 1000);
