@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/assets/SpriteTable.h"
 #include "platform/fx/ParticleSystem.h"
 
 namespace tl::sdl {
@@ -66,6 +65,14 @@ std::vector<glm::vec2> fillPolygon(FillMethod method, int origin, float amount, 
 }
 
 Painter::Painter(SDL_Renderer* renderer, SpriteCache& cache) : renderer_(renderer), cache_(cache) {
+    auto def = std::make_shared<SpriteDef>();
+    def->id = "(particle dot)";
+    def->width = def->height = 64;
+    ShapeSprite dot;
+    dot.type = ShapeType::Ellipse;
+    dot.colors = {glm::vec4(1.0f)};
+    def->content = dot;
+    dot_ = Sprite(std::move(def));
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -168,7 +175,11 @@ void Painter::drawItem(const DrawItem& item, const CameraView& view) {
         fillPolygon(item.kind == DrawKind::Image ? item.fillMethod : FillMethod::None, item.fillOrigin,
                     item.fillAmount, item.fillClockwise);
     if (poly.empty()) return;
-    const Texture* tex = item.sprite.empty() ? nullptr : &cache_.sprite(item.sprite);
+    // A particle without a sprite is a round dot; other items without one are plain quads.
+    const bool dot = item.sprite.empty() && item.kind == DrawKind::Sprite &&
+                     item.layer == ParticleSystemsSystem::kDrawOrder;
+    const Sprite& sprite = dot ? dot_ : item.sprite;
+    const Texture* tex = sprite.empty() ? nullptr : &cache_.sprite(sprite);
     if (tex && !tex->texture) tex = nullptr;
     drawPolygon(item, view, poly, tex, {0.0f, 0.0f}, {1.0f, 1.0f}, true);
 }
@@ -296,55 +307,6 @@ void Painter::drawPolygon(const DrawItem& item, const CameraView& view, const st
     }
     SDL_RenderGeometry(renderer_, t, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
-}
-
-// ---------------------------------------------------------------- particles
-
-ParticleLayer::ParticleLayer(Engine& engine) : engine_(engine) {
-    auto def = std::make_shared<SpriteDef>();
-    def->id = "(particle dot)";
-    def->width = def->height = 64;
-    ShapeSprite dot;
-    dot.type = ShapeType::Ellipse;
-    dot.colors = {glm::vec4(1.0f)};
-    def->content = dot;
-    dot_ = Sprite(std::move(def));
-    source_ = DrawList::of(engine).addSource(kParticleLayer, [this](DrawList& list) { add(list); });
-}
-
-ParticleLayer::~ParticleLayer() {
-    if (auto* list = engine_.findSystem<DrawList>()) list->removeSource(source_);
-}
-
-void ParticleLayer::add(DrawList& list) {
-    for (ParticleSystem* ps : engine_.findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
-        Sprite sprite = dot_;
-        if (!ps->sprite.empty()) {
-            auto it = sprites_.find(ps->sprite);
-            if (it == sprites_.end()) {
-                Sprite found = engine_.system<SpriteTable>().find(ps->sprite);
-                if (found.empty())
-                    log("particles: " + ps->object().path() + ": ParticleSystem.sprite: unknown sprite \"" +
-                        ps->sprite + "\"; drawn as dots");
-                it = sprites_.emplace(ps->sprite, found).first;
-            }
-            if (!it->second.empty()) sprite = it->second;
-        }
-        const float w = static_cast<float>(sprite.width()), h = static_cast<float>(sprite.height());
-        const glm::vec2 aspect = glm::vec2(w, h) / std::max(1.0f, std::max(w, h));
-        ps->forEachParticle([&](const ParticleView& p) {
-            DrawItem it;
-            it.kind = DrawKind::Sprite;
-            it.object = &ps->object();
-            it.center = p.position;
-            it.size = aspect * p.size;
-            it.rotation = p.rotation;
-            it.color = glm::clamp(p.color, glm::vec4(0.0f), glm::vec4(1.0f));
-            it.sprite = sprite;
-            if (it.color.a > 0.0f && p.size > 0.0f) list.add(std::move(it));
-        });
-    }
 }
 
 }  // namespace tl::sdl

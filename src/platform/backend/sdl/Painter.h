@@ -2,8 +2,7 @@
 // Drawing the DrawList with SDL_Renderer (internal; see SdlBackend.h for the index).
 //   Painter              clears the window (black bars around the letter-boxed viewport), then
 //                        draws every item of the engine's DrawList through the main camera
-//   kParticleLayer       the DrawList order of particles: above the UI
-//   ParticleLayer        a DrawList source that turns every live particle into a sprite item
+//                        (particles without a sprite as round dots)
 //   fillPolygon          the part of an item's quad that its fill shows, in quad coordinates
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -87,30 +86,10 @@ class Painter {
     size_t variantBytes_ = 0;
     std::unordered_map<VariantKey, Variant, VariantHash> variants_;
     std::unordered_map<VariantKey, std::uint64_t, VariantHash> seen_;  // key -> last frame drawn
+    Sprite dot_;                                                       // what particles without a sprite show
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     size_t drawn_ = 0;
-};
-
-/// Order number of the particle layer in the DrawList (above the UI at 1000).
-inline constexpr int kParticleLayer = 1500;
-
-/// Adds every live particle of the engine's particle systems to the DrawList as a sprite item
-/// (its sprite by id, or a round dot), in the order the systems were made. Removes itself when
-/// destroyed.
-class ParticleLayer {
-  public:
-    explicit ParticleLayer(Engine& engine);
-    ~ParticleLayer();
-    ParticleLayer(const ParticleLayer&) = delete;
-    ParticleLayer& operator=(const ParticleLayer&) = delete;
-
-  private:
-    void add(DrawList& list);
-    Engine& engine_;
-    int source_ = 0;
-    Sprite dot_;
-    std::unordered_map<std::string, Sprite> sprites_;  // id -> sprite (empty when unknown)
 };
 
 }  // namespace tl::sdl

@@ -28,8 +28,8 @@ namespace tl {
 namespace sdl {
 namespace {
 
-// Everything one renderer needs to show an engine: fonts, textures, the painter, the Gui and
-// the particle layer. While it lives, its GuiLayer is the engine's Gui.
+// Everything one renderer needs to show an engine: fonts, textures, the painter and the Gui.
+// While it lives, its GuiLayer is the engine's Gui.
 class Frontend {
   public:
     /// `fonts` may have been opened ahead (null: opened here).
@@ -38,8 +38,7 @@ class Frontend {
         : engine_(engine),
           fonts_(fonts ? std::move(fonts) : std::make_unique<Fonts>()),
           cache_(renderer, *fonts_),
-          painter_(renderer, cache_),
-          particles_(engine) {
+          painter_(renderer, cache_) {
         for (const std::string& note : fonts_->takeNotes()) log(note);
         installUi(engine);
         auto gui = std::make_unique<GuiLayer>(engine, window, renderer, fonts_->textFile());
@@ -66,7 +65,6 @@ class Frontend {
     std::unique_ptr<Fonts> fonts_;
     SpriteCache cache_;
     Painter painter_;
-    ParticleLayer particles_;
     GuiLayer* gui_ = nullptr;  // owned by the engine's GuiSystem
 };
 

@@ -10,14 +10,14 @@
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
 //
 // Drawing: each frame paints the engine's DrawList (world sprites, then canvases, then
-// particles at kParticleLayer = 1500, above the UI) through the main camera into the letter-box
-// viewport, then the immediate-mode Gui on top. Sprites (emoji of the colour emoji font at size
+// the particles above the UI; a particle without a sprite is a round dot) through the main camera into the
+// letter-box viewport, then the immediate-mode Gui on top. Sprites (emoji of the colour emoji font at size
 // 109, procedural shapes, text sprites in the text font, PNGs) are drawn once into textures and
 // kept; a sprite that cannot be drawn shows a magenta placeholder with a question mark, and
 // one log line says why.
 //
 // Internal parts (same folder): Raster.h (CPU pictures, shape rasterisation), Fonts.h,
-// SpriteCache.h, Painter.h (DrawList drawing, particle layer), GuiLayer.h (ImGui Gui),
+// SpriteCache.h, Painter.h (DrawList drawing), GuiLayer.h (ImGui Gui),
 // SdlMixer.h.
 #include <glm/glm.hpp>
 #include <memory>
@@ -37,7 +37,7 @@ std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);
 
 /// Draws an engine off-screen with SDL's software renderer into a width x height surface. While
-/// it lives, it is the engine's Gui (ImGui, no input) and draws its particles; the Screen is set
+/// it lives, it is the engine's Gui (ImGui, no input); the Screen is set
 /// to its size. Destroy it before the engine.
 class OffscreenView {
   public:
