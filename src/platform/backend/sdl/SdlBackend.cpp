@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -222,6 +225,12 @@ class SdlBackend : public Backend {
     }
 
     static int runWindow(Engine& engine, const RunOptions& o) {
+#ifdef __GLIBC__
+        // Sprite pictures are large and short-lived (drawn, uploaded, dropped). Without a fixed
+        // threshold glibc raises it past them after the first is freed and then keeps their
+        // memory in the heap for good; mapped, they go back to the system at once.
+        mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // a mouse is not a finger
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game

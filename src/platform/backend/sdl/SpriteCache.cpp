@@ -184,7 +184,10 @@ std::vector<PreparedPicture> preparePictures(const std::vector<Sprite>& sprites,
     return out;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SpriteCache::~SpriteCache() {
     for (auto& [def, e] : sprites_)
@@ -193,22 +196,73 @@ SpriteCache::~SpriteCache() {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
 }
 
-Texture SpriteCache::upload(const RgbaImage& img) {
+namespace {
+
+// True when every row of the picture is one colour (a top-to-bottom gradient, say).
+bool rowsAreUniform(const RgbaImage& img) {
+    const auto* p = reinterpret_cast<const std::uint32_t*>(img.pixels.data());
+    for (int y = 0; y < img.height; ++y, p += img.width)
+        for (int x = 1; x < img.width; ++x)
+            if (p[x] != p[0]) return false;
+    return true;
+}
+
+// True when every column is one colour (a left-to-right gradient).
+bool columnsAreUniform(const RgbaImage& img) {
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 1; y < img.height; ++y)
+        if (!std::equal(img.pixels.begin(), img.pixels.begin() + static_cast<long>(row),
+                        img.pixels.begin() + static_cast<long>(y * row)))
+            return false;
+    return true;
+}
+
+// The first `w` x `h` pixels of a picture.
+RgbaImage cropped(const RgbaImage& img, int w, int h) {
+    RgbaImage out(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(img.pixels.begin() + static_cast<long>(y) * img.width * 4, static_cast<size_t>(w) * 4,
+                    out.pixels.begin() + static_cast<long>(y) * w * 4);
+    return out;
+}
+
+}  // namespace
+
+Texture SpriteCache::upload(const RgbaImage& picture) {
     Texture t;
-    if (img.width <= 0 || img.height <= 0) return t;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         img.width, img.height);
+    if (picture.width <= 0 || picture.height <= 0) return t;
+    // A GPU stretches a strip for free: a picture whose rows (or columns) are each one colour,
+    // like a full-screen gradient, is kept 4 pixels wide (or high) instead of 8 MB.
+    constexpr int kStrip = 4;
+    const RgbaImage* img = &picture;
+    RgbaImage strip;
+    if (!software_ && picture.width > 4 * kStrip && rowsAreUniform(picture)) {
+        strip = cropped(picture, kStrip, picture.height);
+        img = &strip;
+    } else if (!software_ && picture.height > 4 * kStrip && columnsAreUniform(picture)) {
+        strip = cropped(picture, picture.width, kStrip);
+        img = &strip;
+    }
+    // The software renderer blits fastest in its surface's format; others take RGBA bytes as
+    // they are.
+    const Uint32 format = software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
     if (!tex) return t;
-    std::vector<std::uint8_t> argb(img.pixels.size());
-    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
-    SDL_UpdateTexture(tex, nullptr, argb.data(), img.width * 4);
+    if (software_) {
+        std::vector<std::uint8_t> argb(img->pixels.size());
+        SDL_ConvertPixels(img->width, img->height, SDL_PIXELFORMAT_RGBA32, img->pixels.data(), img->width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), img->width * 4);
+        SDL_UpdateTexture(tex, nullptr, argb.data(), img->width * 4);
+    } else {
+        SDL_UpdateTexture(tex, nullptr, img->pixels.data(), img->width * 4);
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     t.texture = tex;
-    t.width = img.width;
-    t.height = img.height;
-    t.opaque = img.opaque();
+    t.width = img->width;
+    t.height = img->height;
+    t.opaque = img->opaque();
     return t;
 }
 

@@ -44,7 +44,8 @@ struct PreparedPicture {
 /// CPU, so it may run on another thread while nothing else uses `fonts`; it logs nothing.
 std::vector<PreparedPicture> preparePictures(const std::vector<Sprite>& sprites, Fonts& fonts);
 
-/// A texture and its size in pixels.
+/// A texture and its size in pixels (a picture of uniform rows or columns may be kept as a
+/// narrow strip: the size is the texture's own, drawing stretches it).
 struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -81,8 +82,8 @@ class SpriteCache {
     size_t spriteCount() const { return sprites_.size(); }
     /// Number of UI text textures held.
     size_t textCount() const { return texts_.size(); }
-    /// Makes a texture from a picture (ARGB8888, blended, linear filtering); null on failure.
-    Texture upload(const RgbaImage& img);
+    /// Makes a texture from a picture (blended, linear filtering); null on failure.
+    Texture upload(const RgbaImage& picture);
 
   private:
     struct SpriteEntry {
@@ -95,6 +96,7 @@ class SpriteCache {
     };
     SDL_Renderer* renderer_;
     Fonts& fonts_;
+    bool software_ = false;
     std::unordered_map<const SpriteDef*, SpriteEntry> sprites_;
     std::unordered_map<const SpriteDef*, PreparedPicture> prepared_;
     std::unordered_map<std::string, TextEntry> texts_;
