@@ -223,8 +223,8 @@ void Painter::drawPolygon(const DrawItem& item, const CameraView& view, const st
     SDL_Texture* t = tex ? tex->texture : nullptr;
     // Opaque pixels are copied rather than blended on the software renderer (much faster there);
     // a GPU blends for free, and one blend state keeps its shader variants down.
-    const SDL_BlendMode blend = software_ && (t ? tex->opaque : true) && col.a == 255 ? SDL_BLENDMODE_NONE
-                                                                                     : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode blend =
+        software_ && (t ? tex->opaque : true) && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const glm::vec2 span = glm::max(uv1 - uv0, glm::vec2(1e-6f));
     ++drawn_;
 

@@ -31,8 +31,45 @@ namespace tl {
 namespace sdl {
 namespace {
 
-// Everything one renderer needs to show an engine: fonts, textures, the painter and the Gui.
-// While it lives, its GuiLayer is the engine's Gui.
+// Overlays draw through the renderer and the text textures of the sprite cache.
+class SdlOverlayPainter : public OverlayPainter {
+  public:
+    SdlOverlayPainter(Engine& engine, SDL_Renderer* renderer, SpriteCache& cache)
+        : engine_(engine), renderer_(renderer), cache_(cache) {}
+    float width() const override { return Screen::of(engine_).width(); }
+    float height() const override { return Screen::of(engine_).height(); }
+    void fill(const GuiRect& r, const glm::vec4& c) override {
+        const glm::u8vec4 b =
+            glm::u8vec4(glm::round(glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
+        SDL_SetRenderDrawBlendMode(renderer_, b.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, b.a);
+        const SDL_FRect rect{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
+    void text(const GuiRect& r, std::string_view text, int px, const glm::vec4& c, TextAlign align) override {
+        const Texture* t = cache_.text(text, px, static_cast<int>(r.w), align);
+        if (!t) return;
+        const int column = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+        const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+        const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+        const float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - h) * 0.5f : r.y + r.h - h;
+        const glm::u8vec4 b =
+            glm::u8vec4(glm::round(glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
+        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t->texture, b.r, b.g, b.b);
+        SDL_SetTextureAlphaMod(t->texture, b.a);
+        const SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    }
+
+  private:
+    Engine& engine_;
+    SDL_Renderer* renderer_;
+    SpriteCache& cache_;
+};
+
+// Everything one renderer needs to show an engine: fonts, textures, the painter, the Gui and
+// the overlays. While it lives, its GuiLayer is the engine's Gui.
 class Frontend {
   public:
     /// `fonts` may have been opened ahead (null: opened here).
@@ -41,24 +78,40 @@ class Frontend {
         : engine_(engine),
           fonts_(fonts ? std::move(fonts) : std::make_unique<Fonts>()),
           cache_(renderer, *fonts_),
-          painter_(renderer, cache_) {
+          painter_(renderer, cache_),
+          overlayPainter_(engine, renderer, cache_) {
         for (const std::string& note : fonts_->takeNotes()) log(note);
         installUi(engine);
         auto gui = std::make_unique<GuiLayer>(engine, window, renderer, fonts_->textFile());
         gui_ = gui.get();
         GuiSystem::of(engine).setGui(std::move(gui));
+        // The test adverts of the advertising SDK are drawn here as an overlay once that SDK is
+        // part of the engine (platform/ads: banner strip, interstitial cover, video countdown).
     }
     ~Frontend() {
         // The layer uses the renderer: it goes before the textures and the renderer do.
+        overlays_.clear();
         GuiSystem::of(engine_).setGui(std::make_unique<HeadlessGui>(engine_));
     }
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
 
-    /// Paints the draw list, then the Gui over it.
+    /// Paints the draw list, then the Gui over it, then the overlays.
     void paint() {
         painter_.paint(engine_);
         gui_->render();
+        for (auto& o : overlays_) guarded("Overlay", "paint", [&] { o->paint(overlayPainter_); });
+    }
+    /// Adds an overlay over the earlier ones.
+    void addOverlay(std::unique_ptr<Overlay> o) { overlays_.push_back(std::move(o)); }
+    /// Offers a press to the overlays, top-most first; true when one took it.
+    bool overlayPress(glm::vec2 p) {
+        for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+            bool taken = false;
+            guarded("Overlay", "press", [&] { taken = (*it)->press(p); });
+            if (taken) return true;
+        }
+        return false;
     }
     GuiLayer& gui() { return *gui_; }
     SpriteCache& cache() { return cache_; }
@@ -68,6 +121,8 @@ class Frontend {
     std::unique_ptr<Fonts> fonts_;
     SpriteCache cache_;
     Painter painter_;
+    SdlOverlayPainter overlayPainter_;
+    std::vector<std::unique_ptr<Overlay>> overlays_;
     GuiLayer* gui_ = nullptr;  // owned by the engine's GuiSystem
 };
 
@@ -87,7 +142,8 @@ double millisecondsSince(std::chrono::steady_clock::time_point t) {
 // full screen; closing the window quits.
 class Input {
   public:
-    Input(Engine& engine, SDL_Window* window, GuiLayer& gui) : engine_(engine), window_(window), gui_(gui) {}
+    Input(Engine& engine, SDL_Window* window, Frontend& front)
+        : engine_(engine), window_(window), front_(front), gui_(front.gui()) {}
 
     void handle(const SDL_Event& ev) {
         gui_.processEvent(ev);
@@ -158,8 +214,9 @@ class Input {
   private:
     void down(float x, float y) {
         if (pressed_ || guiHeld_) return;
-        // A press on a Gui button is the Gui's (ImGui has the event); the game does not see it.
-        if (gui_.coversPoint(x, y)) {
+        // Overlays (adverts) come first; a press on a Gui button is the Gui's (ImGui has the
+        // event). The game sees neither.
+        if (front_.overlayPress({x, y}) || gui_.coversPoint(x, y)) {
             guiHeld_ = true;
             return;
         }
@@ -191,6 +248,7 @@ class Input {
 
     Engine& engine_;
     SDL_Window* window_;
+    Frontend& front_;
     GuiLayer& gui_;
     bool pressed_ = false;
     bool guiHeld_ = false;
@@ -306,7 +364,7 @@ class SdlBackend : public Backend {
         {
             Frontend front(engine, window, renderer, std::move(fonts));
             front.cache().adopt(std::move(pictures));
-            Input input(engine, window, front.gui());
+            Input input(engine, window, front);
             input.resized();
             // The first frame ran without the window: its Gui pass and draw list again, now for it.
             engine.drawOnly();
@@ -428,6 +486,10 @@ void OffscreenView::paint() {
     if (!ok()) return;
     impl_->front->paint();
     SDL_RenderFlush(impl_->renderer);
+}
+
+void OffscreenView::addOverlay(std::unique_ptr<Overlay> overlay) {
+    if (ok()) impl_->front->addOverlay(std::move(overlay));
 }
 
 void OffscreenView::frame() {

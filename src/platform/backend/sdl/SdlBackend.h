@@ -8,6 +8,8 @@
 //                      without a display it says so, suggests --headless and returns 1
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
+//   Overlay, OverlayPainter   things drawn over the game and the Gui, with the first say over
+//                      presses (the seam for the advertising SDK's test adverts; Overlay.h)
 //
 // Drawing: each frame paints the engine's DrawList (world sprites, then canvases, then
 // the particles above the UI; a particle without a sprite is a round dot) through the main camera into the
@@ -25,6 +27,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/Overlay.h"
 
 namespace tl {
 
@@ -37,8 +40,8 @@ std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);
 
 /// Draws an engine off-screen with SDL's software renderer into a width x height surface. While
-/// it lives, it is the engine's Gui (ImGui, no input); the Screen is set
-/// to its size. Destroy it before the engine.
+/// it lives, it is the engine's Gui (ImGui, no input); the Screen is set to its size. Destroy it
+/// before the engine.
 class OffscreenView {
   public:
     /// A view of `engine` at width x height pixels; check ok().
@@ -51,8 +54,10 @@ class OffscreenView {
     bool ok() const;
     /// Why the view could not be made ("" when ok).
     const std::string& error() const;
-    /// Paints the engine's last DrawList and Gui pass into the surface.
+    /// Paints the engine's last DrawList and Gui pass, then the overlays, into the surface.
     void paint();
+    /// Adds an overlay drawn over everything (the last added on top).
+    void addOverlay(std::unique_ptr<Overlay> overlay);
     /// Runs one engine frame of the fixed step, then paints it.
     void frame();
     /// Writes the surface as a PNG (no alpha); false with a log line on failure.

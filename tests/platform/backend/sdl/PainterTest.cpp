@@ -306,6 +306,30 @@ TEST_F(Painting, TextsParticlesOverTheUiAndTheGui) {
     EXPECT_GT(light, 100) << "the Gui label";
 }
 
+TEST_F(Painting, OverlaysDrawOverTheGameAndTheGui) {
+    // What an advert's cover does: a strip across the bottom with a marked text, over a Gui
+    // button and the game.
+    struct Strip : Overlay {
+        void paint(OverlayPainter& p) override {
+            p.fill({0, p.height() - 150, p.width(), 150}, {1, 1, 0.8f, 1});
+            p.text({0, p.height() - 150, p.width(), 150}, "Test advert", 60, {0.2f, 0.2f, 0.2f, 1},
+                   TextAlign::MiddleCenter);
+        }
+    };
+    image("under", {0, -480}, {1920, 120}, {}, {0, 0, 1, 1});
+    engine.createObject("hud").addComponent<Hud>();
+    draw();
+    view->addOverlay(std::make_unique<Strip>());
+    view->frame();
+    expectColor(view->pixel(100, 1000), {255, 255, 204, 255}, 0, "strip over the blue image");
+    expectColor(view->pixel(1510, 1000), {255, 255, 204, 255}, 0, "strip over the Gui button");
+    expectColor(view->pixel(100, 900), kBg, 0, "above the strip");
+    int dark = 0;
+    for (int y = 960; y < 1060; ++y)
+        for (int x = 760; x < 1160; ++x) dark += view->pixel(x, y).r < 90;
+    EXPECT_GT(dark, 300) << "the strip's text";
+}
+
 TEST_F(Painting, ASpriteThatCannotBeDrawnIsAPlaceholderLoggedOnce) {
     auto def = std::make_shared<SpriteDef>();
     def->id = "lost";
