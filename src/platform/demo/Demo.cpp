@@ -128,16 +128,16 @@ void SandboxHud::update() {
 
 void SandboxHud::onGui(Gui& gui) {
     GuiStyle text;
-    text.fontSize = 26;
+    text.fontSize = 30;
     text.color = {1.0f, 1.0f, 1.0f, 0.95f};
     gui.label({20, 14, 1200, 34},
               "Sandbox: drag the teddy, press the button, move the slider, flip the switch", text);
     GuiStyle small = text;
-    small.fontSize = 20;
+    small.fontSize = 24;
     small.color = {1.0f, 1.0f, 1.0f, 0.8f};
     char fps[48];
     std::snprintf(fps, sizeof fps, "%.0f frames a second", static_cast<double>(fps_));
-    gui.label({20, 50, 900, 28}, std::string("F11 full screen, Esc quits   ") + fps, small);
+    gui.label({20, 56, 900, 30}, std::string("F11 full screen, Esc quits   ") + fps, small);
     if (dropper) {
         GuiStyle b = text;
         b.align = TextAlign::MiddleCenter;
