@@ -319,6 +319,9 @@ class SdlBackend : public Backend {
         // Sources may still hold voices: they talk to a silent mixer from here on.
         AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
         if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Nothing else uses SDL now: let it release what it keeps for the process (its D-Bus
+        // connection among others).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return code;
     }
 
