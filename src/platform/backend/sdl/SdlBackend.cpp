@@ -298,7 +298,7 @@ class SdlBackend : public Backend {
         // its sprites are drawn into pictures on one thread and the audio device is opened on
         // another while this one opens the display; the first presented frame then only uploads.
         Screen::of(engine).setWindowSize(static_cast<float>(o.width), static_cast<float>(o.height));
-        engine.frame(0.0f);
+        engine.frame(engine.fixedStep());
         std::unique_ptr<Fonts> fonts;
         std::vector<PreparedPicture> pictures;
         std::thread drawAhead([&fonts, &pictures, wanted = spritesOf(DrawList::of(engine))] {
