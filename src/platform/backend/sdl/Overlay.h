@@ -36,6 +36,11 @@ class Overlay {
     /// A press at a window point. True when the overlay takes it; the Gui and the game then do
     /// not see it (nor its release).
     virtual bool press(glm::vec2 point) { return (void)point, false; }
+    /// True while the overlay covers the game: the game gets no pointer input (a press it had
+    /// under way is cancelled).
+    virtual bool blocksGame() const { return false; }
+    /// The back key; true when the overlay took it (the game does not see it).
+    virtual bool back() { return false; }
 };
 
 }  // namespace tl

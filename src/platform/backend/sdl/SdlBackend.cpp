@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/SoundTable.h"
+#include "platform/backend/sdl/AdvertOverlay.h"
 #include "platform/backend/sdl/Fonts.h"
 #include "platform/backend/sdl/GuiLayer.h"
 #include "platform/backend/sdl/Painter.h"
@@ -85,8 +86,8 @@ class Frontend {
         auto gui = std::make_unique<GuiLayer>(engine, window, renderer, fonts_->textFile());
         gui_ = gui.get();
         GuiSystem::of(engine).setGui(std::move(gui));
-        // The test adverts of the advertising SDK are drawn here as an overlay once that SDK is
-        // part of the engine (platform/ads: banner strip, interstitial cover, video countdown).
+        // The advertising SDK's test adverts (banner, interstitial, video) over everything.
+        addOverlay(std::make_unique<AdvertOverlay>(engine));
     }
     ~Frontend() {
         // The layer uses the renderer: it goes before the textures and the renderer do.
@@ -109,6 +110,19 @@ class Frontend {
         for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
             bool taken = false;
             guarded("Overlay", "press", [&] { taken = (*it)->press(p); });
+            if (taken) return true;
+        }
+        return false;
+    }
+    /// True while an overlay covers the game.
+    bool overlayBlocksGame() const {
+        return std::any_of(overlays_.begin(), overlays_.end(), [](const auto& o) { return o->blocksGame(); });
+    }
+    /// Offers the back key to the overlays, top-most first; true when one took it.
+    bool overlayBack() {
+        for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+            bool taken = false;
+            guarded("Overlay", "back", [&] { taken = (*it)->back(); });
             if (taken) return true;
         }
         return false;
@@ -202,6 +216,16 @@ class Input {
                 break;
             default:
                 break;
+        }
+    }
+
+    /// Before each frame: a cover that came up takes the pointer from the game (a drag under way
+    /// is cancelled, not dropped where the cover was tapped).
+    void beforeFrame() {
+        if (pressed_ && front_.overlayBlocksGame()) {
+            EventSystem::of(engine_).pointerCancel();
+            pressed_ = false;
+            guiHeld_ = true;  // its release is nobody's
         }
     }
 
@@ -378,6 +402,7 @@ class SdlBackend : public Backend {
                 if (!first) {
                     SDL_Event ev;
                     while (SDL_PollEvent(&ev)) input.handle(ev);
+                    input.beforeFrame();
                     const auto now = frameStart;
                     // A stall (dragging the window, a breakpoint) is not game time.
                     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);

@@ -9,7 +9,9 @@
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
 //   Overlay, OverlayPainter   things drawn over the game and the Gui, with the first say over
-//                      presses (the seam for the advertising SDK's test adverts; Overlay.h)
+//                      presses and the back key (Overlay.h); the advertising SDK's test adverts
+//                      are one (AdvertOverlay.h): banner strip, interstitial cover with its close
+//                      button, rewarded-video countdown
 //
 // Drawing: each frame paints the engine's DrawList (world sprites, then canvases, then
 // the particles above the UI; a particle without a sprite is a round dot) through the main camera into the
@@ -19,6 +21,7 @@
 // one log line says why.
 //
 // Internal parts (same folder): Raster.h (CPU pictures, shape rasterisation), Fonts.h,
+// AdvertOverlay.h,
 // SpriteCache.h, Painter.h (DrawList drawing), GuiLayer.h (ImGui Gui),
 // SdlMixer.h.
 #include <glm/glm.hpp>
