@@ -8,6 +8,7 @@
 #include "platform/anim/Registration.h"
 #include "platform/audio/Registration.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/demo/Demo.h"
 #include "platform/ui/Registration.h"
 #include "shell/Registration.h"
 #include "toolkit/Registration.h"
@@ -18,6 +19,7 @@ void registerAllTypes(tl::Registry& registry) {
     tl::registerAudioTypes(registry);
     tl::registerMotionTypes(registry);
     tl::registerUiTypes(registry);
+    tl::demo::registerDemoTypes(registry);
     registerFrameworkTypes(registry);
     registerShellTypes(registry);
     registerToolkitTypes(registry);

@@ -1,4 +1,5 @@
 // teddylane: command line, back-end choice, start-up.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,9 @@
 #include "platform/ui/Registration.h"
 #include "platform/ui/UiScenarioCommands.h"
 #include "shell/ShellScenario.h"
+#ifdef TL_HAVE_SDL
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -37,9 +41,29 @@ fs::path findAssets(const app::Options& o) {
     return fs::absolute("assets");
 }
 
+/// The back end: the desktop one unless --headless (or a scenario) asks for none; a screenshot
+/// is drawn by the desktop one off-screen, which needs no display. Null with a message printed
+/// when a screenshot is asked of a build without the desktop one.
+std::unique_ptr<tl::Backend> chooseBackend(const app::Options& o) {
+    const bool drawOffscreen = !o.screenshot.empty();
+    if (o.headless && !drawOffscreen) return tl::makeHeadlessBackend();
+#ifdef TL_HAVE_SDL
+    // Without a display the back end says so and suggests --headless.
+    return tl::makeSdlBackend();
+#else
+    if (drawOffscreen) {
+        std::fprintf(stderr, "teddylane: --screenshot needs the desktop front end, which this build lacks\n");
+        return nullptr;
+    }
+    tl::log("teddylane: this build has no desktop front end; running headless");
+    return tl::makeHeadlessBackend();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     app::Options opt;
     if (auto code = app::parseOptions(argc, argv, opt)) return *code;
 
@@ -55,6 +79,12 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::printf("%s\n", e.c_str());
         std::printf("teddylane --check: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
         return errors.empty() ? 0 : 1;
+    }
+
+    std::unique_ptr<tl::Backend> backend;
+    if (opt.scenario.empty()) {
+        backend = chooseBackend(opt);
+        if (!backend) return 1;
     }
 
     tl::Engine engine;
@@ -88,12 +118,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<tl::Backend> backend = tl::makeHeadlessBackend();
-    if (!opt.headless) {
-        tl::log("teddylane: this build has no desktop front end; running headless");
-    }
-    (void)assets;
-
     if (!opt.scenario.empty()) {
         tl::ScenarioRunner runner(engine);
         tl::registerPrefsScenarioCommands(runner);
@@ -109,5 +133,6 @@ int main(int argc, char** argv) {
     tl::RunOptions run;
     run.frames = opt.frames;
     run.screenshot = opt.screenshot;
+    run.started = started;
     return backend->run(engine, run);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Back ends: what runs the frame loop against devices. `headless` (no window, fixed step, drawing
 // recorded as counts) is always there; `sdl` (window, drawing, input, audio) when built with SDL2.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ struct RunOptions {
     /// Window width and height in pixels (desktop), or the off-screen size.
     int width = 1920;
     int height = 1080;
+    /// When the program started (for the start-up time a desktop back end logs); unset: unknown.
+    std::chrono::steady_clock::time_point started{};
 };
 
 class Backend {

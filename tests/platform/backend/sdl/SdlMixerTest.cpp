@@ -1,0 +1,120 @@
+// The SDL2_mixer mixer on SDL's dummy audio driver: voices start, pause, change volume, stop
+// and end; more voices than the first channels get channels of their own.
+#ifdef TL_HAVE_SDL
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/backend/sdl/SdlMixer.h"
+#include "platform/core/Core.h"
+
+using namespace tl;
+using namespace tl::sdl;
+
+namespace {
+
+AudioClip tone(const std::string& id, double seconds) {
+    auto d = std::make_shared<ClipData>();
+    d->id = id;
+    d->samples.resize(static_cast<size_t>(seconds * kSampleRate));
+    for (size_t i = 0; i < d->samples.size(); ++i)
+        d->samples[i] = static_cast<std::int16_t>((i % 100) * 100 - 5000);
+    return AudioClip(d);
+}
+
+class Mixer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string why;
+        mixer = SdlMixer::open(why);
+        if (!mixer) GTEST_SKIP() << "SDL2_mixer does not open on the dummy audio driver: " << why;
+    }
+    void TearDown() override {
+        mixer.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+    std::unique_ptr<SdlMixer> mixer;
+};
+
+}  // namespace
+
+TEST_F(Mixer, VoicesStartPauseAndStop) {
+    const AudioClip music = tone("tune", 5.0);
+    VoiceId loop = mixer->start(music, 0.8f, true, "Game");
+    VoiceId once = mixer->start(music, 0.5f, false, "Game");
+    ASSERT_NE(loop, 0u);
+    ASSERT_NE(once, loop);
+    EXPECT_TRUE(mixer->active(loop));
+    EXPECT_TRUE(mixer->active(once));
+    EXPECT_EQ(mixer->activeCount(), 2u);
+    // A paused voice has not ended; muting is volume 0 and keeps it playing.
+    mixer->setPaused(loop, true);
+    mixer->setVolume(once, 0.0f);
+    EXPECT_TRUE(mixer->active(loop));
+    EXPECT_TRUE(mixer->active(once));
+    mixer->setPaused(loop, false);
+    mixer->stop(loop);
+    EXPECT_FALSE(mixer->active(loop));
+    EXPECT_TRUE(mixer->active(once));
+    // Unknown and stopped ids are ignored.
+    mixer->stop(loop);
+    mixer->stop(12345);
+    mixer->setVolume(12345, 1.0f);
+    EXPECT_FALSE(mixer->active(12345));
+    // No clip, nothing plays: the voice has ended at once.
+    VoiceId none = mixer->start(AudioClip(), 1.0f, false, "Game");
+    EXPECT_NE(none, 0u);
+    EXPECT_FALSE(mixer->active(none));
+}
+
+TEST_F(Mixer, AShortOneShotEndsAndItsChannelIsReused) {
+    VoiceId blip = mixer->start(tone("blip", 0.02), 1.0f, false, "Button");
+    EXPECT_TRUE(mixer->active(blip));
+    // The dummy driver plays in real time; 20 ms of sound ends well within the bound.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mixer->active(blip) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(mixer->active(blip));
+    // The next voice may take the freed channel; the old id stays ended.
+    VoiceId next = mixer->start(tone("blip2", 2.0), 1.0f, false, "Button");
+    EXPECT_TRUE(mixer->active(next));
+    EXPECT_FALSE(mixer->active(blip));
+}
+
+TEST_F(Mixer, MoreVoicesThanTheFirstChannels) {
+    const AudioClip music = tone("long", 5.0);
+    std::vector<VoiceId> ids;
+    for (int i = 0; i < SdlMixer::kStartChannels + 8; ++i)
+        ids.push_back(mixer->start(music, 0.1f, true, "Many"));
+    for (VoiceId id : ids) EXPECT_TRUE(mixer->active(id));
+    EXPECT_EQ(mixer->activeCount(), ids.size());
+}
+
+TEST_F(Mixer, AudioSourcesPlayThroughIt) {
+    Engine engine;
+    SdlMixer* m = mixer.get();
+    AudioSystem::of(engine).install(std::move(mixer));
+    SceneObject& obj = engine.createObject("Music");
+    AudioSource& src = obj.addComponent<AudioSource>([](AudioSource& a) {
+        a.clip = tone("tune", 3.0);
+        a.loop = true;
+    });
+    src.play();
+    EXPECT_TRUE(src.isPlaying());
+    src.playOneShot(tone("pop", 1.0), 0.5f);
+    EXPECT_EQ(m->activeCount(), 2u);
+    // Mute is volume 0: what plays goes on, silently, and comes back on unmute.
+    src.setMute(true);
+    engine.frame(1.0f / 60.0f);
+    EXPECT_TRUE(src.isPlaying());
+    src.setMute(false);
+    src.stop();
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(m->activeCount(), 0u);
+    AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
+}
+#endif
