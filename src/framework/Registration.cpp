@@ -4,7 +4,9 @@
 #include "framework/analytics/Analytics.h"
 #include "framework/loading/LoadingScreen.h"
 #include "framework/loading/SceneSwitch.h"
+#include "framework/notifications/NotificationToggleButton.h"
 #include "framework/notifications/Notifications.h"
+#include "framework/ui/UIComponents.h"
 #include "platform/core/ClassInfo.h"
 
 void registerFrameworkTypes(tl::Registry& registry) {
@@ -18,4 +20,6 @@ void registerFrameworkTypes(tl::Registry& registry) {
     registry.add<Velmora::Notifications::Api::NotificationToAnalytics>();
     registry.add<Velmora::Notifications::Api::NotificationSetup>();
     registry.add<Velmora::Analytics::Api::AnalyticsBehaviourSession>();
+    registry.add<Velmora::UI::Api::TextBase>();
+    registry.add<Velmora::Notifications::UI::NotificationToggleButton>();
 }
