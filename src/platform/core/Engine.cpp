@@ -399,6 +399,7 @@ void Engine::unloadScene(Scene& scene) {
         markDestroyed(*r);
     }
     for (SceneObject* r : roots) freeObject(*r, true);
+    compactObjects();
     std::erase_if(sceneList_, [&](auto& s) { return s.get() == &scene; });
     if (active_ == &scene) active_ = nullptr;
 }
@@ -429,6 +430,10 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
         for (auto& c : o->components_) c->severRefs();
         o->severRefs();
     }
+}
+
+void Engine::compactObjects() {
+    // Freed objects have their liveness cleared; drop them in one pass over the list.
     std::erase_if(objects_, [](auto& o) { return o->liveness()->target == nullptr; });
 }
 
@@ -608,6 +613,7 @@ void Engine::runDestroyQueue() {
         destroyQueue_.clear();
         for (auto& r : objs)
             if (SceneObject* o = r.get()) freeObject(*o, true);
+        compactObjects();
     }
 }
 

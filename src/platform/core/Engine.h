@@ -207,7 +207,9 @@ private:
     void runInvokes();
     void runRoutines();
     void runDestroyQueue();
+    /// Calls the teardown hooks of a tree and detaches it; compactObjects() then frees it.
     void freeObject(SceneObject& obj, bool callHooks);
+    void compactObjects();
     void callEnable(Component& c);
     void callDisable(Component& c);
     void markDestroyed(SceneObject& obj);
