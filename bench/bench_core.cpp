@@ -8,16 +8,18 @@ namespace {
 class Target : public tl::Component {
     TL_COMPONENT(Target);
 
-public:
+  public:
     int hits = 0;
     void hit() { ++hits; }
 };
-void Target::describe(tl::ClassInfo<Target>& c) { c.method("hit", &Target::hit); }
+void Target::describe(tl::ClassInfo<Target>& c) {
+    c.method("hit", &Target::hit);
+}
 
 class Ticker : public tl::Component {
     TL_COMPONENT(Ticker);
 
-public:
+  public:
     float acc = 0;
     void update() override { acc += 0.5f; }
 };
@@ -46,8 +48,10 @@ void BM_FrameOf5000Objects(benchmark::State& state) {
         tl::SceneObject& root = engine.createObject("root");
         for (int j = 0; j < 9; ++j) {
             tl::SceneObject& c = engine.createObject("child", &root.transform());
-            if (j < 2) c.addComponent<Ticker>();
-            else c.addComponent<Idle>();
+            if (j < 2)
+                c.addComponent<Ticker>();
+            else
+                c.addComponent<Idle>();
         }
     }
     engine.frame(1.0f / 60);

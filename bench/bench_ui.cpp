@@ -24,12 +24,13 @@ struct BigCanvas {
         add(canvas, {0, 0}, {1920, 1080}, false);
         for (int p = 0; p < 20; ++p) {
             tl::SceneObject& panel = engine.createObject("panel", &canvas.transform());
-            add(panel, {-720.0f + 360.0f * static_cast<float>(p % 5), -375.0f + 250.0f * static_cast<float>(p / 5)},
+            add(panel,
+                {-720.0f + 360.0f * static_cast<float>(p % 5), -375.0f + 250.0f * static_cast<float>(p / 5)},
                 {360, 250}, true);
             for (int i = 0; i < 100; ++i) {
                 tl::SceneObject& o = engine.createObject("item", &panel.transform());
-                add(o, {static_cast<float>((i % 10) * 30 - 135), static_cast<float>((i / 10) * 22 - 99)}, {24, 18},
-                    true);
+                add(o, {static_cast<float>((i % 10) * 30 - 135), static_cast<float>((i / 10) * 22 - 99)},
+                    {24, 18}, true);
                 if (i % 10 == 3) o.transform().setLocalEulerAngles({0, 0, 15});
                 if (!firstImage && p == 0 && i == 0) firstImage = &o;
             }
@@ -80,8 +81,9 @@ void BM_UiPointerEvent(benchmark::State& state) {
         es.run(scene.engine);
     }
     state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["us_per_event"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 2.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_event"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 2.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UiPointerEvent)->Unit(benchmark::kMicrosecond);
 

@@ -13,12 +13,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(CLI::Range(0, 100000000));
     cli.add_option("--screenshot", o.screenshot, "Draw off-screen and write the last frame to this PNG");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (default: the per-user data folder)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder of the preference store (default: the per-user data folder)");
     cli.add_option("--ads", o.ads, "Test adverts: fill, nofill, flaky or off")
         ->check(CLI::IsMember({"fill", "nofill", "flaky", "off"}));
-    cli.add_flag("--check", o.check, "Validate every scene and prefab, list all errors, exit non-zero on any");
+    cli.add_flag("--check", o.check,
+                 "Validate every scene and prefab, list all errors, exit non-zero on any");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
-    cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the program)");
+    cli.add_option("--assets", o.assetsDir,
+                   "Folder of the game's assets (default: found next to the program)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -8,16 +8,16 @@
 #include "activities/feeding/FeedingScenario.h"
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "framework/common/Singleton.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/AdsScenario.h"
-#include "platform/backend/Backend.h"
 #include "platform/anim/AnimScenarioCommands.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/audio/AudioScenarioCommands.h"
 #include "platform/audio/SoundTable.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
-#include "framework/common/Singleton.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     tl::parseAdsMode(opt.ads, adsMode);
     tl::AdSdk::of(engine).setMode(adsMode);
     const auto& build = engine.scenes().buildList();
-    const std::string first = !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
+    const std::string first =
+        !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
     if (first.empty()) {
         std::fprintf(stderr, "teddylane: the build list in %s is empty\n", (assets / "build.json").c_str());
         return 1;

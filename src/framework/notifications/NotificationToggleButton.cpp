@@ -13,6 +13,8 @@ void NotificationToggleButton::onEnable() {
     ToggleBase::onEnable();
 }
 
-void NotificationToggleButton::OnValueChanged(bool isEnabled) { _notificationsHandler->SetEnabledState(isEnabled); }
+void NotificationToggleButton::OnValueChanged(bool isEnabled) {
+    _notificationsHandler->SetEnabledState(isEnabled);
+}
 
 }  // namespace Velmora::Notifications::UI

@@ -12,9 +12,13 @@ void UIComponent::SetState(bool state) {
     _onStateChanged.raise(_state);
 }
 
-void ButtonBase::describe(tl::ClassInfo<ButtonBase>& c) { c.base<UIComponent>().method("Click", &ButtonBase::Click); }
+void ButtonBase::describe(tl::ClassInfo<ButtonBase>& c) {
+    c.base<UIComponent>().method("Click", &ButtonBase::Click);
+}
 
-void ButtonBase::awake() { _button = getComponent<tl::Button>(); }
+void ButtonBase::awake() {
+    _button = getComponent<tl::Button>();
+}
 
 void ButtonBase::onEnable() {
     if (!_button) return;
@@ -33,9 +37,13 @@ void ButtonBase::Click() {
     _onClicked.raise();
 }
 
-void ToggleBase::describe(tl::ClassInfo<ToggleBase>& c) { c.base<UIComponent>(); }
+void ToggleBase::describe(tl::ClassInfo<ToggleBase>& c) {
+    c.base<UIComponent>();
+}
 
-void ToggleBase::awake() { _toggle = getComponent<tl::Toggle>(); }
+void ToggleBase::awake() {
+    _toggle = getComponent<tl::Toggle>();
+}
 
 void ToggleBase::onEnable() {
     if (!_toggle) return;
@@ -51,9 +59,13 @@ void ToggleBase::onDisable() {
     if (_toggle) _toggle->onValueChanged.removeListener(_listenerId);
 }
 
-void ImageBase::describe(tl::ClassInfo<ImageBase>& c) { c.base<UIComponent>(); }
+void ImageBase::describe(tl::ClassInfo<ImageBase>& c) {
+    c.base<UIComponent>();
+}
 
-void ImageBase::awake() { _image = getComponent<tl::Image>(); }
+void ImageBase::awake() {
+    _image = getComponent<tl::Image>();
+}
 
 void ImageBase::SetSprite(const tl::Sprite& sprite) {
     if (_image) _image->sprite = sprite;
@@ -63,7 +75,9 @@ void TextBase::describe(tl::ClassInfo<TextBase>& c) {
     c.base<UIComponent>().method("SetText", &TextBase::SetText);
 }
 
-void TextBase::awake() { _text = getComponent<tl::Text>(); }
+void TextBase::awake() {
+    _text = getComponent<tl::Text>();
+}
 
 void TextBase::SetText(const std::string& text) {
     if (_text) _text->text = text;

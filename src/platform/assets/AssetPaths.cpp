@@ -1,9 +1,7 @@
 #include "platform/assets/AssetPaths.h"
 
-#include <sstream>
-
 #include <fstream>
-
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;

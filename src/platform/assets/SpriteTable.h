@@ -6,9 +6,9 @@
 //   add                                a sprite made in code
 //   readPngSize                        width and height from a PNG file's header
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>

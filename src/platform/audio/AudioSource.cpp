@@ -36,7 +36,9 @@ float HeadlessMixer::volume(VoiceId id) const {
     return 0.0f;
 }
 
-size_t HeadlessMixer::activeCount() const { return voices_.size(); }
+size_t HeadlessMixer::activeCount() const {
+    return voices_.size();
+}
 
 void HeadlessMixer::advance(float seconds) {
     for (auto& v : voices_)
@@ -57,9 +59,13 @@ void AudioSystem::run(Engine& e) {
     }
 }
 
-void AudioSystem::track(AudioSource& s) { sources_.emplace_back(&s); }
+void AudioSystem::track(AudioSource& s) {
+    sources_.emplace_back(&s);
+}
 
-AudioSystem& AudioSystem::of(Engine& e) { return e.system<AudioSystem>(Phase::EndOfFrame); }
+AudioSystem& AudioSystem::of(Engine& e) {
+    return e.system<AudioSystem>(Phase::EndOfFrame);
+}
 
 // ---------------------------------------------------------------- source
 
@@ -100,7 +106,8 @@ void AudioSource::play() {
     paused_ = false;
     appliedVolume_ = volume;
     appliedMute_ = mute;
-    if (auto* h = dynamic_cast<HeadlessMixer*>(m)) h->record({AudioRecord::What::Play, object().path(), clip.id(), level()});
+    if (auto* h = dynamic_cast<HeadlessMixer*>(m))
+        h->record({AudioRecord::What::Play, object().path(), clip.id(), level()});
 }
 
 void AudioSource::playOneShot(const AudioClip& c, float scale) {
@@ -122,7 +129,8 @@ void AudioSource::stop() {
     oneShots_.clear();
     paused_ = false;
     if (any)
-        if (auto* h = dynamic_cast<HeadlessMixer*>(m)) h->record({AudioRecord::What::Stop, object().path(), "", 0.0f});
+        if (auto* h = dynamic_cast<HeadlessMixer*>(m))
+            h->record({AudioRecord::What::Stop, object().path(), "", 0.0f});
 }
 
 void AudioSource::pause() {
@@ -165,8 +173,12 @@ void AudioSource::setMute(bool mu) {
     applyVolume();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 }  // namespace tl

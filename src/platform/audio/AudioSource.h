@@ -23,7 +23,7 @@ class AudioSource;
 using VoiceId = std::uint64_t;
 
 class AudioMixer {
-public:
+  public:
     virtual ~AudioMixer() = default;
     /// Starts a voice of `clip` at `volume` (0..1); `loop` repeats it. `source` names the
     /// playing object (for records and messages).
@@ -49,7 +49,7 @@ struct AudioRecord {
 };
 
 class HeadlessMixer : public AudioMixer {
-public:
+  public:
     VoiceId start(const AudioClip& clip, float volume, bool loop, const std::string& source) override;
     void stop(VoiceId id) override;
     void setPaused(VoiceId id, bool paused) override;
@@ -66,7 +66,7 @@ public:
     /// Number of voices that have not ended.
     size_t activeCount() const;
 
-private:
+  private:
     struct Voice {
         VoiceId id;
         double left;  // seconds left (ignored when looping)
@@ -81,7 +81,7 @@ private:
 
 /// The engine's audio service; reach it with engine.system<AudioSystem>(Phase::EndOfFrame).
 class AudioSystem : public System {
-public:
+  public:
     AudioSystem();
     /// The mixer in use (a HeadlessMixer until a back end installs its own).
     AudioMixer& mixer() { return *mixer_; }
@@ -96,7 +96,7 @@ public:
     /// Sources register themselves so that direct field changes reach what plays.
     void track(AudioSource& s);
 
-private:
+  private:
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<Ref<AudioSource>> sources_;
 };
@@ -104,7 +104,7 @@ private:
 class AudioSource : public Component {
     TL_COMPONENT(AudioSource);
 
-public:
+  public:
     AudioClip clip;
     float volume = 1.0f;
     bool mute = false;
@@ -135,7 +135,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     float level(float scale = 1.0f) const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * scale; }
     void applyVolume();

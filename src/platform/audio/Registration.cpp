@@ -3,5 +3,7 @@
 #include "platform/audio/AudioSource.h"
 
 namespace tl {
-void registerAudioTypes(Registry& registry) { registry.add<AudioSource>(); }
+void registerAudioTypes(Registry& registry) {
+    registry.add<AudioSource>();
+}
 }  // namespace tl

@@ -1,6 +1,5 @@
 #include "platform/audio/SoundTable.h"
 
-
 #include "platform/assets/detail/SoundsReader.h"
 #include "platform/core/Log.h"
 

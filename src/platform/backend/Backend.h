@@ -23,7 +23,7 @@ struct RunOptions {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     /// Short name for messages ("headless", "sdl").
     virtual const char* name() const = 0;

@@ -6,6 +6,7 @@
 //   Registry                         component and struct types by name
 //   FieldTraits<F>                   specialise to make a new value type readable from scene data
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <span>
@@ -15,8 +16,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Arg.h"
 #include "platform/core/Component.h"
@@ -29,7 +28,14 @@ class ClassInfoBase;
 
 /// Kinds of value a described field may hold.
 enum class Kind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Enum,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Enum,
     ObjectRef,     // Ref<SceneObject>: a path in scene data
     ComponentRef,  // Ref<C>: a path; the object's component of type C
     Asset,         // sprite, sound...: an id in scene data, resolved by the type
@@ -42,16 +48,16 @@ enum class Kind {
 struct TypeDesc {
     Kind kind;
     std::string name;
-    const TypeDesc* elem = nullptr;                 // List
-    const ClassInfoBase* (*cls)() = nullptr;        // Struct, ComponentRef (may be null: any component)
-    size_t (*listSize)(const void*) = nullptr;      // List
-    void (*listResize)(void*, size_t) = nullptr;    // List
-    void* (*listAt)(void*, size_t) = nullptr;       // List
-    bool (*refAssign)(void*, Object*) = nullptr;    // refs: false when the object has no fitting component
-    Object* (*refGet)(const void*) = nullptr;       // refs
+    const TypeDesc* elem = nullptr;               // List
+    const ClassInfoBase* (*cls)() = nullptr;      // Struct, ComponentRef (may be null: any component)
+    size_t (*listSize)(const void*) = nullptr;    // List
+    void (*listResize)(void*, size_t) = nullptr;  // List
+    void* (*listAt)(void*, size_t) = nullptr;     // List
+    bool (*refAssign)(void*, Object*) = nullptr;  // refs: false when the object has no fitting component
+    Object* (*refGet)(const void*) = nullptr;     // refs
     const std::vector<std::pair<std::string, int>>* (*enumValues)() = nullptr;  // Enum
-    void (*enumSet)(void*, int) = nullptr;          // Enum
-    int (*enumGet)(const void*) = nullptr;          // Enum
+    void (*enumSet)(void*, int) = nullptr;                                      // Enum
+    int (*enumGet)(const void*) = nullptr;                                      // Enum
     /// Asset: sets the field from an id; false with a reason when the id is unknown.
     bool (*assetSet)(void*, std::string_view id, std::string& error) = nullptr;
 };
@@ -84,8 +90,8 @@ enum class ParamKind { None, Int, Float, Bool, String, Object, Component };
 struct MethodInfo {
     std::string name;
     ParamKind param = ParamKind::None;
-    std::string paramType;                                 // e.g. "int", "SceneObject", "Image"
-    std::function<void(void* self, const Arg&)> call;      // throws on an unfit argument
+    std::string paramType;                             // e.g. "int", "SceneObject", "Image"
+    std::function<void(void* self, const Arg&)> call;  // throws on an unfit argument
 };
 
 struct StringHash {
@@ -95,7 +101,7 @@ struct StringHash {
 
 /// What is known of a described class.
 class ClassInfoBase {
-public:
+  public:
     virtual ~ClassInfoBase() = default;
     const std::string& name() const { return name_; }
     bool isComponent() const { return isComponent_; }
@@ -125,7 +131,7 @@ public:
     /// True when c is an instance of this class (or a subclass).
     virtual bool isInstance(const Component& c) const = 0;
 
-protected:
+  protected:
     std::string name_;
     bool isComponent_ = false;
     const ClassInfoBase* base_ = nullptr;
@@ -222,7 +228,7 @@ using ParamOf = std::conditional_t<std::is_same_v<std::remove_cvref_t<P>, std::s
 /// Description of class T, filled by T::describe.
 template <class T>
 class ClassInfo : public ClassInfoBase {
-public:
+  public:
     /// Builds the description of T once (T::describe fills it).
     static ClassInfo build(std::string name) {
         ClassInfo c;
@@ -235,9 +241,8 @@ public:
     /// Describes a field.
     template <class F>
     ClassInfo& field(std::string name, F T::*member) {
-        FieldInfo f{name, &typeDesc<F>(), [member](void* self) -> void* {
-                        return &(static_cast<T*>(self)->*member);
-                    }};
+        FieldInfo f{name, &typeDesc<F>(),
+                    [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }};
         putField(std::move(f));
         return *this;
     }
@@ -246,7 +251,8 @@ public:
     template <class R, class U>
     ClassInfo& method(std::string name, R (U::*fn)()) {
         static_assert(std::is_base_of_v<U, T>);
-        MethodInfo m{name, ParamKind::None, "", [fn](void* self, const Arg&) { (static_cast<T*>(self)->*fn)(); }};
+        MethodInfo m{name, ParamKind::None, "",
+                     [fn](void* self, const Arg&) { (static_cast<T*>(self)->*fn)(); }};
         methods_[name] = std::move(m);
         return *this;
     }
@@ -255,9 +261,8 @@ public:
     ClassInfo& method(std::string name, R (U::*fn)(P)) {
         static_assert(std::is_base_of_v<U, T>);
         using Conv = detail::ArgConv<detail::ParamOf<P>>;
-        MethodInfo m{name, Conv::kind, Conv::type(), [fn](void* self, const Arg& a) {
-                         (static_cast<T*>(self)->*fn)(Conv::get(a));
-                     }};
+        MethodInfo m{name, Conv::kind, Conv::type(),
+                     [fn](void* self, const Arg& a) { (static_cast<T*>(self)->*fn)(Conv::get(a)); }};
         methods_[name] = std::move(m);
         return *this;
     }
@@ -310,7 +315,7 @@ public:
             return false;
     }
 
-private:
+  private:
     void putField(FieldInfo f) {
         for (auto& existing : fields_)
             if (existing.name == f.name) {
@@ -324,7 +329,7 @@ private:
 /// Component and struct types by name, for the scene reader. Types are facts of the program,
 /// so there is one registry per process; `app/` fills it through each module's register function.
 class Registry {
-public:
+  public:
     static Registry& global();
     /// Registers T (a class with TL_COMPONENT or TL_STRUCT). Registering twice is harmless.
     template <class T>
@@ -337,7 +342,7 @@ public:
     /// Every registered class, by name.
     std::vector<const ClassInfoBase*> all() const;
 
-private:
+  private:
     std::map<std::string, const ClassInfoBase*, std::less<>> types_;
 };
 
@@ -438,31 +443,35 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     }
 };
 template <class S>
-struct FieldTraits<S, std::enable_if_t<!std::is_base_of_v<Component, S> && requires { S::staticClassInfo(); }>> {
-    static TypeDesc make() {
-        TypeDesc d{Kind::Struct, S::staticClassInfo().name()};
-        d.cls = []() -> const ClassInfoBase* { return &S::staticClassInfo(); };
-        return d;
-    }
-};
+    struct FieldTraits < S,
+    std::enable_if_t < !std::is_base_of_v<Component, S> && requires {
+    S::staticClassInfo();
+} >> {static TypeDesc make(){TypeDesc d{Kind::Struct, S::staticClassInfo().name()};
+d.cls = []() -> const ClassInfoBase* { return &S::staticClassInfo(); };
+return d;
+}  // namespace tl
+}
+;
 
 }  // namespace tl
 
 /// Declares the reflection of a component class; define `void T::describe(tl::ClassInfo<T>& c)`.
-#define TL_COMPONENT(T)                                                             \
-public:                                                                             \
-    static const ::tl::ClassInfo<T>& staticClassInfo() {                            \
-        static const ::tl::ClassInfo<T> info = ::tl::ClassInfo<T>::build(#T);       \
-        return info;                                                                \
-    }                                                                               \
-    const ::tl::ClassInfoBase& classInfo() const override { return staticClassInfo(); } \
+#define TL_COMPONENT(T)                                                       \
+  public:                                                                     \
+    static const ::tl::ClassInfo<T>& staticClassInfo() {                      \
+        static const ::tl::ClassInfo<T> info = ::tl::ClassInfo<T>::build(#T); \
+        return info;                                                          \
+    }                                                                         \
+    const ::tl::ClassInfoBase& classInfo() const override {                   \
+        return staticClassInfo();                                             \
+    }                                                                         \
     static void describe(::tl::ClassInfo<T>& c)
 
 /// Declares the reflection of a plain struct read from scene data (lists of records and such).
-#define TL_STRUCT(T)                                                                \
-public:                                                                             \
-    static const ::tl::ClassInfo<T>& staticClassInfo() {                            \
-        static const ::tl::ClassInfo<T> info = ::tl::ClassInfo<T>::build(#T);       \
-        return info;                                                                \
-    }                                                                               \
+#define TL_STRUCT(T)                                                          \
+  public:                                                                     \
+    static const ::tl::ClassInfo<T>& staticClassInfo() {                      \
+        static const ::tl::ClassInfo<T> info = ::tl::ClassInfo<T>::build(#T); \
+        return info;                                                          \
+    }                                                                         \
     static void describe(::tl::ClassInfo<T>& c)

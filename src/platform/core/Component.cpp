@@ -8,10 +8,18 @@ namespace tl {
 
 Component::~Component() = default;
 
-const std::string& Component::typeName() const { return classInfo().name(); }
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-Engine& Component::engine() const { return object_->engine(); }
+const std::string& Component::typeName() const {
+    return classInfo().name();
+}
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -23,23 +31,37 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
 
-void Component::invoke(std::string_view name, float delay) { engine().scheduleInvoke(*this, name, delay, -1.0f); }
+void Component::invoke(std::string_view name, float delay) {
+    engine().scheduleInvoke(*this, name, delay, -1.0f);
+}
 void Component::invokeRepeating(std::string_view name, float delay, float rate) {
     engine().scheduleInvoke(*this, name, delay, rate < 0.0f ? 0.0f : rate);
 }
-void Component::cancelInvoke() { engine().cancelInvoke(*this, {}); }
+void Component::cancelInvoke() {
+    engine().cancelInvoke(*this, {});
+}
 void Component::cancelInvoke(std::string_view name) {
     if (!name.empty()) engine().cancelInvoke(*this, name);
 }
-bool Component::isInvoking(std::string_view name) const { return !name.empty() && engine().isInvoking(*this, name); }
-bool Component::isInvoking() const { return engine().isInvoking(*this, {}); }
+bool Component::isInvoking(std::string_view name) const {
+    return !name.empty() && engine().isInvoking(*this, name);
+}
+bool Component::isInvoking() const {
+    return engine().isInvoking(*this, {});
+}
 
-RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) {
+    return engine().startRoutine(*this, std::move(routine));
+}
 void Component::stopRoutine(RoutineId id) {
     if (id != 0) engine().stopRoutine(*this, id);
 }
-void Component::stopAllRoutines() { engine().stopRoutine(*this, 0); }
+void Component::stopAllRoutines() {
+    engine().stopRoutine(*this, 0);
+}
 
-bool Component::call(std::string_view name, const Arg& arg) { return callMethod(*this, name, arg); }
+bool Component::call(std::string_view name, const Arg& arg) {
+    return callMethod(*this, name, arg);
+}
 
 }  // namespace tl

@@ -24,7 +24,7 @@ class Routine;
 using RoutineId = std::uint64_t;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     /// A copy (instantiate) belongs to no object until attached.
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
@@ -100,7 +100,7 @@ public:
     /// Calls method `name` on this component by reflection; false when it has no such method.
     bool call(std::string_view name, const Arg& arg = {});
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* object_ = nullptr;

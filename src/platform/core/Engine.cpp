@@ -45,7 +45,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -168,7 +170,8 @@ void copyTree(Engine& e, const SceneObject& src, SceneObject& dst, std::unordere
         if (c->isDestroyedComponent()) continue;
         auto copy = c->classInfo().clone(*c);
         if (!copy) {
-            log("instantiate: " + src.path() + ": component " + c->typeName() + " cannot be copied; left out");
+            log("instantiate: " + src.path() + ": component " + c->typeName() +
+                " cannot be copied; left out");
             continue;
         }
         Component& placed = dst.attach(std::move(copy));
@@ -245,8 +248,10 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
     // Wake only the components of the copy (not other pending ones of a scene being built).
     for (Component* c : copies) {
         std::erase_if(pendingAwake_, [c](const Ref<Component>& r) { return r.get() == c; });
-        if (building_ == 0 && c->object().activeInHierarchy()) callEnable(*c);
-        else if (building_ > 0) pendingAwake_.emplace_back(c);
+        if (building_ == 0 && c->object().activeInHierarchy())
+            callEnable(*c);
+        else if (building_ > 0)
+            pendingAwake_.emplace_back(c);
     }
     return root;
 }
@@ -295,7 +300,9 @@ void Engine::dontDestroyOnLoad(SceneObject& obj) {
 }
 
 SceneObject* Engine::findImpl(std::string_view path, bool includeInactive) const {
-    auto ok = [&](const SceneObject& o) { return !o.destroyed_ && (includeInactive || o.activeInHierarchy()); };
+    auto ok = [&](const SceneObject& o) {
+        return !o.destroyed_ && (includeInactive || o.activeInHierarchy());
+    };
     if (path.find('/') == std::string_view::npos && path.find('[') == std::string_view::npos) {
         for (auto& o : objects_)
             if (o->name_ == path && ok(*o)) return o.get();
@@ -344,8 +351,12 @@ SceneObject* Engine::findImpl(std::string_view path, bool includeInactive) const
     return cur && ok(cur->object()) ? &cur->object() : nullptr;
 }
 
-SceneObject* Engine::find(std::string_view p) const { return findImpl(p, false); }
-SceneObject* Engine::findIncludingInactive(std::string_view p) const { return findImpl(p, true); }
+SceneObject* Engine::find(std::string_view p) const {
+    return findImpl(p, false);
+}
+SceneObject* Engine::findIncludingInactive(std::string_view p) const {
+    return findImpl(p, true);
+}
 
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
@@ -441,8 +452,8 @@ void Engine::compactObjects() {
 
 void Engine::scheduleInvoke(Component& c, std::string_view method, float delay, float rate) {
     if (c.destroyed_) return;
-    invokes_.push_back({Ref<Component>(&c), std::string(method), time_.time + std::max(0.0f, delay), rate,
-                        invokeOrder_++});
+    invokes_.push_back(
+        {Ref<Component>(&c), std::string(method), time_.time + std::max(0.0f, delay), rate, invokeOrder_++});
 }
 
 void Engine::cancelInvoke(const Component& c, std::string_view method) {
@@ -460,14 +471,16 @@ bool Engine::isInvoking(const Component& c, std::string_view method) const {
 RoutineId Engine::startRoutine(Component& c, Routine r) {
     if (r.done()) return 0;
     if (c.destroyed_ || !c.object().activeInHierarchy()) {
-        log("startRoutine: " + c.typeName() + " on " + c.object().path() + " is inactive; routine not started");
+        log("startRoutine: " + c.typeName() + " on " + c.object().path() +
+            " is inactive; routine not started");
         return 0;
     }
     RoutineId id = nextRoutine_++;
     auto routine = std::make_unique<Routine>(std::move(r));
     // The body runs at once up to its first wait.
     bool finished = true;
-    bool ok = guarded(c.typeName(), "routine", [&] { finished = routine->step(time_.time, time_.realTime, time_.frameCount); });
+    bool ok = guarded(c.typeName(), "routine",
+                      [&] { finished = routine->step(time_.time, time_.realTime, time_.frameCount); });
     if (ok && !finished) routines_.push_back({Ref<Component>(&c), id, std::move(routine)});
     return id;
 }
@@ -493,8 +506,10 @@ void Engine::runInvokes() {
     // Repeating ones are rescheduled before running, so a call may cancel itself.
     for (size_t i : due) {
         auto& inv = invokes_[i];
-        if (inv.rate >= 0.0f) inv.due = inv.due + std::max(inv.rate, 1e-4f);
-        else inv.method.clear();  // mark for removal
+        if (inv.rate >= 0.0f)
+            inv.due = inv.due + std::max(inv.rate, 1e-4f);
+        else
+            inv.method.clear();  // mark for removal
     }
     std::erase_if(invokes_, [](const Invocation& i) { return i.method.empty(); });
     for (auto& call : calls) {

@@ -33,7 +33,7 @@ enum class Phase { None, Input, Tween, Animation, Particles, Physics, EndOfFrame
 
 /// An engine-wide service run once per frame in its phase (or never, for Phase::None).
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// Called once per frame in the system's phase.
     virtual void run(Engine&) {}
@@ -42,7 +42,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -171,7 +171,7 @@ public:
 
     // ---- delayed calls and routines (used through Component) ----
     void scheduleInvoke(Component& c, std::string_view method, float delay, float rate);
-    void cancelInvoke(const Component& c, std::string_view method);  // empty: all
+    void cancelInvoke(const Component& c, std::string_view method);      // empty: all
     bool isInvoking(const Component& c, std::string_view method) const;  // empty: any
     RoutineId startRoutine(Component& c, Routine r);
     void stopRoutine(const Component& c, RoutineId id);  // 0: all of c
@@ -182,7 +182,7 @@ public:
     void refreshActivation(SceneObject& root);
     void componentAttached(Component& c);
 
-private:
+  private:
     struct Invocation {
         Ref<Component> target;
         std::string method;
@@ -239,8 +239,14 @@ private:
 };
 
 /// Shorthands on the current engine.
-inline Engine& engine() { return Engine::current(); }
-inline void destroy(SceneObject& obj) { obj.engine().destroy(obj); }
-inline void destroy(SceneObject& obj, float delay) { obj.engine().destroy(obj, delay); }
+inline Engine& engine() {
+    return Engine::current();
+}
+inline void destroy(SceneObject& obj) {
+    obj.engine().destroy(obj);
+}
+inline void destroy(SceneObject& obj, float delay) {
+    obj.engine().destroy(obj, delay);
+}
 
 }  // namespace tl

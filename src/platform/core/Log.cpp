@@ -42,8 +42,12 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
-void Log::toStdout(bool on) { state().toStdout = on; }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
+void Log::toStdout(bool on) {
+    state().toStdout = on;
+}
 
 bool Log::toFile(const std::string& path) {
     auto& s = state();
@@ -52,7 +56,9 @@ bool Log::toFile(const std::string& path) {
     return s.file.is_open();
 }
 
-void Log::closeFile() { state().file.close(); }
+void Log::closeFile() {
+    state().file.close();
+}
 
 void logError(std::string_view who, std::string_view method, std::string_view what) {
     std::string line = "error: ";
@@ -65,7 +71,9 @@ LogCapture::LogCapture() : lines_(std::make_shared<std::vector<std::string>>()) 
     id_ = Log::addSink([lines](std::string_view l) { lines->emplace_back(l); });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(id_);
+}
 
 int LogCapture::count(std::string_view text) const {
     int n = 0;

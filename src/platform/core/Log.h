@@ -14,7 +14,7 @@ namespace tl {
 
 /// The process-wide log. All engine and game lines go through here.
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
     /// Writes one line (no trailing newline needed) to every sink.
     static void write(std::string_view line);
@@ -31,13 +31,15 @@ public:
 };
 
 /// Writes one log line.
-inline void log(std::string_view line) { Log::write(line); }
+inline void log(std::string_view line) {
+    Log::write(line);
+}
 /// Writes the engine's error line for an escaped fault: "error: <who>.<method>: <what>".
 void logError(std::string_view who, std::string_view method, std::string_view what);
 
 /// Collects every log line written while it lives; lines still go to the other sinks.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,7 +53,7 @@ public:
     /// Forgets the lines captured so far.
     void clear() { lines_->clear(); }
 
-private:
+  private:
     std::shared_ptr<std::vector<std::string>> lines_;
     int id_;
 };

@@ -17,7 +17,7 @@ struct Liveness {
 
 /// Base of everything a Ref can point at.
 class Object {
-public:
+  public:
     Object() : live_(std::make_shared<Liveness>(Liveness{this})) {}
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
@@ -26,11 +26,11 @@ public:
     /// The token that Refs hold.
     const std::shared_ptr<Liveness>& liveness() const { return live_; }
 
-protected:
+  protected:
     /// Makes every Ref to this object read as empty from now on.
     void severRefs() { live_->target = nullptr; }
 
-private:
+  private:
     std::shared_ptr<Liveness> live_;
 };
 
@@ -43,21 +43,20 @@ std::string typeName() {
 
 /// Thrown when an empty Ref is dereferenced; the message names the referenced type.
 class MissingReference : public std::runtime_error {
-public:
-    explicit MissingReference(const std::string& type)
-        : std::runtime_error("missing reference to " + type) {}
+  public:
+    explicit MissingReference(const std::string& type) : std::runtime_error("missing reference to " + type) {}
 };
 
 /// Untyped weak reference; Ref<T> adds the type.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     /// The target, or null once it is destroyed or when unset.
     Object* object() const { return (h_ && h_->target) ? raw_ : nullptr; }
     /// True while the target lives.
     explicit operator bool() const { return object() != nullptr; }
 
-protected:
+  protected:
     void reset(Object* o = nullptr) {
         if (o) {
             h_ = o->liveness();
@@ -75,7 +74,7 @@ protected:
 /// Dereferencing an empty Ref throws MissingReference.
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { set(p); }
@@ -103,7 +102,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* typed_ = nullptr;
 };
 

@@ -38,11 +38,16 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& r) {
 bool Routine::ready(double gameTime, double realTime, std::uint64_t frame) {
     auto& p = h_.promise();
     switch (p.wait.what) {
-        case RoutineWait::What::Start: return true;
-        case RoutineWait::What::Seconds: return gameTime >= p.wait.until - 1e-6;
-        case RoutineWait::What::Realtime: return realTime >= p.wait.until - 1e-6;
-        case RoutineWait::What::Frame: return frame >= p.wait.frame;
-        case RoutineWait::What::Until: return !p.wait.pred || p.wait.pred();
+        case RoutineWait::What::Start:
+            return true;
+        case RoutineWait::What::Seconds:
+            return gameTime >= p.wait.until - 1e-6;
+        case RoutineWait::What::Realtime:
+            return realTime >= p.wait.until - 1e-6;
+        case RoutineWait::What::Frame:
+            return frame >= p.wait.frame;
+        case RoutineWait::What::Until:
+            return !p.wait.pred || p.wait.pred();
         case RoutineWait::What::Child:
             // A child runs until its end; the parent resumes in the same step it ends.
             if (p.child && !p.child->step(gameTime, realTime, frame)) return false;

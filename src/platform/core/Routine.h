@@ -31,27 +31,37 @@ struct WaitUntil {
     std::function<bool()> pred;
 };
 
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline WaitRealtime waitRealtime(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitSeconds wait(float seconds) {
+    return {seconds};
+}
+inline WaitRealtime waitRealtime(float seconds) {
+    return {seconds};
+}
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class What { Start, Seconds, Realtime, Frame, Until, Child } what = What::Start;
-    double until = 0.0;            // game or real time to resume at
-    std::uint64_t frame = 0;       // resume when frameCount >= frame
+    double until = 0.0;       // game or real time to resume at
+    std::uint64_t frame = 0;  // resume when frameCount >= frame
     std::function<bool()> pred;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::unique_ptr<Routine> child;  // a nested routine being awaited
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -85,7 +95,7 @@ public:
     /// routine has finished. An exception from the body is rethrown here.
     bool step(double gameTime, double realTime, std::uint64_t frame);
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -10,7 +10,7 @@ namespace tl {
 class Transform;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -24,7 +24,7 @@ public:
     /// True for the holder of persistent objects.
     bool isPersistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class SceneObject;

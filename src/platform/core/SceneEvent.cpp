@@ -36,10 +36,10 @@ void SceneEvent::invoke(const Arg& value) const {
 }
 
 const MethodInfo* sceneObjectMethod(std::string_view name) {
-    static const MethodInfo setActive{"SetActive", ParamKind::Bool, "bool", [](void* self, const Arg& a) {
-                                          static_cast<SceneObject*>(self)->setActive(
-                                              detail::ArgConv<bool>::get(a));
-                                      }};
+    static const MethodInfo setActive{
+        "SetActive", ParamKind::Bool, "bool", [](void* self, const Arg& a) {
+            static_cast<SceneObject*>(self)->setActive(detail::ArgConv<bool>::get(a));
+        }};
     return name == "SetActive" ? &setActive : nullptr;
 }
 

@@ -16,12 +16,12 @@ struct EventBinding {
     std::string component;  // class name on the target; empty: every component with the method;
                             // "SceneObject": the object itself (see sceneObjectMethod)
     std::string method;
-    Arg arg;                // static argument (read by the method's parameter type)
-    bool dynamic = false;   // true: receives the value the event is raised with instead
+    Arg arg;               // static argument (read by the method's parameter type)
+    bool dynamic = false;  // true: receives the value the event is raised with instead
 };
 
 class SceneEvent {
-public:
+  public:
     using Listener = std::function<void(const Arg&)>;
 
     SceneEvent() = default;
@@ -50,7 +50,7 @@ public:
 
     std::vector<EventBinding> bindings;
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

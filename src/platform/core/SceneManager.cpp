@@ -85,7 +85,8 @@ bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
     }
     engine_.endBuild();
     if (!ok) {
-        logError("SceneManager", "loadScene", "scene \"" + name + "\" was not loaded; the current scene stays");
+        logError("SceneManager", "loadScene",
+                 "scene \"" + name + "\" was not loaded; the current scene stays");
         engine_.discardScene(scene);
         engine_.setActiveScene(previousActive);
         return false;
@@ -133,6 +134,8 @@ int SceneManager::activeSceneIndex() const {
     return s ? s->buildIndex() : -1;
 }
 
-int SceneManager::sceneCount() const { return static_cast<int>(engine_.loadedScenes().size()); }
+int SceneManager::sceneCount() const {
+    return static_cast<int>(engine_.loadedScenes().size());
+}
 
 }  // namespace tl

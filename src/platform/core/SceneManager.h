@@ -19,7 +19,7 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 /// Progress of an asynchronous load: progress 0..1 and a done flag.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     /// True when the load could not happen (unknown scene, bad scene data); done is true too.
@@ -27,7 +27,7 @@ public:
     /// Name of the scene being loaded (empty for an operation tied to no load).
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0.0f;
     bool done_ = false;
@@ -40,7 +40,7 @@ private:
 using SceneBuilder = std::function<bool(Engine&, Scene& scene, const std::string& name)>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& e) : engine_(e) {}
 
     /// Sets the scene names in build order.
@@ -59,7 +59,8 @@ public:
     /// gives an operation that is done and failed at once (after one error line).
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads at once (start-up and tests). False when unknown or the scene data is bad.
     bool loadNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
 
@@ -75,7 +76,7 @@ public:
     /// Runs queued loads; called by the engine at the start of each frame.
     void processPending();
 
-private:
+  private:
     struct Pending {
         std::string name;
         LoadSceneMode mode;

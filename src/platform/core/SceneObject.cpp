@@ -24,7 +24,9 @@ void SceneObject::setActive(bool on) {
     engine_->refreshActivation(*this);
 }
 
-bool SceneObject::isPersistent() const { return scene_ && scene_->isPersistent(); }
+bool SceneObject::isPersistent() const {
+    return scene_ && scene_->isPersistent();
+}
 
 std::string SceneObject::path() const {
     std::string p = name_;
@@ -69,19 +71,25 @@ SceneObject* asSceneObject(Object* o) {
     return nullptr;
 }
 void throwArgMismatch(const Arg& a, const char* expected) {
-    throw std::invalid_argument(std::string("argument of kind ") + argKindName(a) + " does not fit parameter " +
-                                expected);
+    throw std::invalid_argument(std::string("argument of kind ") + argKindName(a) +
+                                " does not fit parameter " + expected);
 }
 }  // namespace detail
 
 const char* argKindName(const Arg& a) {
     switch (a.index()) {
-        case 0: return "none";
-        case 1: return "int";
-        case 2: return "float";
-        case 3: return "bool";
-        case 4: return "string";
-        default: return "object";
+        case 0:
+            return "none";
+        case 1:
+            return "int";
+        case 2:
+            return "float";
+        case 3:
+            return "bool";
+        case 4:
+            return "string";
+        default:
+            return "object";
     }
 }
 

@@ -16,7 +16,7 @@ class Engine;
 class Scene;
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -111,7 +111,7 @@ public:
     /// Calls method `name` on every component that has it (see tl::sendMessage).
     int sendMessage(std::string_view name, const Arg& arg = {}) { return tl::sendMessage(*this, name, arg); }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T>

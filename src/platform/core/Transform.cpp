@@ -51,8 +51,12 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRot_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRot_ = fromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRot_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRot_ = fromEuler(d);
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) *
@@ -73,16 +77,24 @@ void Transform::setPosition(const glm::vec3& world) {
     localPos_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRot_ : localRot_;
+}
 
 void Transform::setRotation(const glm::quat& world) {
     localRot_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(fromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& d) {
+    setRotation(fromEuler(d));
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));

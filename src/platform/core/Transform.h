@@ -12,7 +12,7 @@ namespace tl {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -77,7 +77,7 @@ public:
     /// Converts a quaternion to Euler degrees in [0, 360).
     static glm::vec3 toEuler(const glm::quat& q);
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     std::vector<Transform*>& siblings();

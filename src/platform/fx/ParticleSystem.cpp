@@ -1,7 +1,5 @@
 #include "platform/fx/ParticleSystem.h"
 
-#include "platform/render/DrawList.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DrawList.h"
 
 namespace tl {
 

@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/core/Core.h"
-#include "platform/io/Files.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/audio/SoundTable.h"
+#include "platform/core/Core.h"
+#include "platform/io/Files.h"
 #include "platform/io/SceneReader.h"
 
 namespace tl {

@@ -33,28 +33,29 @@ bool storedText(const Prefs& p, const std::string& key, std::string& out, bool& 
 }  // namespace
 
 void registerPrefsScenarioCommands(ScenarioRunner& runner) {
-    runner.addCommand("expect pref", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
-        r.countCheck();
-        if (a.size() != 2) return err = "usage: expect pref KEY VALUE|none", false;
-        const Prefs& p = Prefs::of(r.engine());
-        std::string text;
-        bool isFloat = false;
-        float f = 0;
-        bool has = storedText(p, a[0], text, isFloat, f);
-        if (a[1] == "none") {
-            if (has) return err = "found " + text, false;
-            return true;
-        }
-        if (!has) return err = "the key is not stored", false;
-        if (isFloat) {
-            char* end = nullptr;
-            float want = std::strtof(a[1].c_str(), &end);
-            if (end && *end == '\0' && std::fabs(want - f) <= 1e-4f) return true;
-        } else if (text == a[1]) {
-            return true;
-        }
-        return err = "found " + text, false;
-    });
+    runner.addCommand("expect pref",
+                      [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+                          r.countCheck();
+                          if (a.size() != 2) return err = "usage: expect pref KEY VALUE|none", false;
+                          const Prefs& p = Prefs::of(r.engine());
+                          std::string text;
+                          bool isFloat = false;
+                          float f = 0;
+                          bool has = storedText(p, a[0], text, isFloat, f);
+                          if (a[1] == "none") {
+                              if (has) return err = "found " + text, false;
+                              return true;
+                          }
+                          if (!has) return err = "the key is not stored", false;
+                          if (isFloat) {
+                              char* end = nullptr;
+                              float want = std::strtof(a[1].c_str(), &end);
+                              if (end && *end == '\0' && std::fabs(want - f) <= 1e-4f) return true;
+                          } else if (text == a[1]) {
+                              return true;
+                          }
+                          return err = "found " + text, false;
+                      });
 }
 
 }  // namespace tl

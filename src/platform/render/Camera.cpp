@@ -35,7 +35,9 @@ glm::vec3 CameraView::worldToScreen(const glm::vec3& world) const {
     return {viewport.x + u * viewport.w, viewport.y + v * viewport.h, local.z};
 }
 
-void Camera::describe(ClassInfo<Camera>& c) { c.field("orthographicSize", &Camera::orthographicSize); }
+void Camera::describe(ClassInfo<Camera>& c) {
+    c.field("orthographicSize", &Camera::orthographicSize);
+}
 
 Camera* Camera::main(Engine& e) {
     SceneObject* o = e.find("Main Camera");

@@ -24,7 +24,7 @@ struct ViewRect {
 /// The window the game draws into and the viewport the reference screen occupies in it.
 /// Back ends set the window size; headless runs keep the reference size (1920 x 1080).
 class Screen : public System {
-public:
+  public:
     /// Width of the reference screen in pixels (the scenes are laid out for it).
     static constexpr float kReferenceWidth = 1920.0f;
     /// Height of the reference screen in pixels.
@@ -45,7 +45,7 @@ public:
     /// The largest rectangle of the reference aspect ratio centred in a w x h window.
     static ViewRect letterbox(float w, float h);
 
-private:
+  private:
     float width_ = kReferenceWidth;
     float height_ = kReferenceHeight;
     ViewRect viewport_{0.0f, 0.0f, kReferenceWidth, kReferenceHeight};
@@ -71,7 +71,9 @@ struct CameraView {
     /// World point -> window pixels (x, y) and depth in front of the camera (z).
     glm::vec3 worldToScreen(const glm::vec3& world) const;
     /// Window pixels per world unit (the same along x and y).
-    float pixelsPerUnit() const { return orthographicSize > 0.0f ? viewport.h / (2.0f * orthographicSize) : 0.0f; }
+    float pixelsPerUnit() const {
+        return orthographicSize > 0.0f ? viewport.h / (2.0f * orthographicSize) : 0.0f;
+    }
 };
 
 /// An orthographic camera. Its view follows the object's position and rotation; the viewport
@@ -79,7 +81,7 @@ struct CameraView {
 class Camera : public Component {
     TL_COMPONENT(Camera);
 
-public:
+  public:
     /// Half the view height in world units (default 5.4: the reference screen at 100 px a unit).
     float orthographicSize = 5.4f;
 
@@ -100,7 +102,7 @@ public:
     /// Goes back to the Screen's viewport.
     void clearViewport() { hasViewport_ = false; }
 
-private:
+  private:
     bool hasViewport_ = false;
     ViewRect viewport_{};
 };

@@ -86,7 +86,8 @@ void DrawList::add(DrawItem item) {
 }
 
 size_t DrawList::count(DrawKind k) const {
-    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [k](const DrawItem& i) { return i.kind == k; }));
+    return static_cast<size_t>(
+        std::count_if(items_.begin(), items_.end(), [k](const DrawItem& i) { return i.kind == k; }));
 }
 
 void DrawList::addWorldSprites(Engine& e) {
@@ -107,7 +108,8 @@ void DrawList::addWorldSprites(Engine& e) {
 }
 
 void DrawList::addCanvases(Engine& e) {
-    for (Canvas* c : Canvas::inDrawOrder(e)) walkUi(*this, c->object(), uitree::worldAffine(c->transform()), 1.0f);
+    for (Canvas* c : Canvas::inDrawOrder(e))
+        walkUi(*this, c->object(), uitree::worldAffine(c->transform()), 1.0f);
 }
 
 void DrawList::build(Engine& e) {
@@ -135,7 +137,8 @@ void DrawList::build(Engine& e) {
         } else if (st.builtin == 1) {
             addCanvases(e);
         } else {
-            auto it = std::find_if(sources.begin(), sources.end(), [&](const SourceEntry& s) { return s.id == st.sourceId; });
+            auto it = std::find_if(sources.begin(), sources.end(),
+                                   [&](const SourceEntry& s) { return s.id == st.sourceId; });
             if (it != sources.end() && it->fn) guarded("DrawList", "source", [&] { it->fn(*this); });
         }
     }

@@ -28,10 +28,9 @@
 //   fillMethod, fillOrigin, fillAmount, fillClockwise    Image fill (FillMethod::None: whole)
 //   text, fontSize (line height in world units), align  Text; the quad is the text's box
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Core.h"
@@ -44,27 +43,27 @@ enum class DrawKind { Image, Text, Sprite };
 
 /// One thing to draw (see the layout in the header comment).
 struct DrawItem {
-    DrawKind kind = DrawKind::Sprite;      // what it is
-    int layer = 0;                         // order number of the layer that made it
-    const SceneObject* object = nullptr;   // source object (null if none); valid until the next build
-    glm::vec3 center{0.0f};                // quad centre, world units (z: sprites' world z, 0 for UI)
-    glm::vec2 size{0.0f};                  // width, height before rotation, world units
-    float rotation = 0.0f;                 // degrees, counter-clockwise about z
-    bool flipX = false;                    // mirror along the quad's x axis
-    bool flipY = false;                    // mirror along the quad's y axis
-    glm::vec4 color{1.0f};                 // RGBA 0..1, alpha multiplied out
-    Sprite sprite;                         // empty: a plain quad of the colour
+    DrawKind kind = DrawKind::Sprite;          // what it is
+    int layer = 0;                             // order number of the layer that made it
+    const SceneObject* object = nullptr;       // source object (null if none); valid until the next build
+    glm::vec3 center{0.0f};                    // quad centre, world units (z: sprites' world z, 0 for UI)
+    glm::vec2 size{0.0f};                      // width, height before rotation, world units
+    float rotation = 0.0f;                     // degrees, counter-clockwise about z
+    bool flipX = false;                        // mirror along the quad's x axis
+    bool flipY = false;                        // mirror along the quad's y axis
+    glm::vec4 color{1.0f};                     // RGBA 0..1, alpha multiplied out
+    Sprite sprite;                             // empty: a plain quad of the colour
     FillMethod fillMethod = FillMethod::None;  // Image fill; None draws it whole
-    int fillOrigin = 0;                    // where the fill starts (see Image::fillOrigin)
-    float fillAmount = 1.0f;               // part shown, 0..1
-    bool fillClockwise = true;             // radial fills turn clockwise
-    std::string text;                      // Text: the string
-    float fontSize = 0.0f;                 // Text: line height, world units
-    TextAlign align = TextAlign::UpperLeft;  // Text: alignment in the quad
+    int fillOrigin = 0;                        // where the fill starts (see Image::fillOrigin)
+    float fillAmount = 1.0f;                   // part shown, 0..1
+    bool fillClockwise = true;                 // radial fills turn clockwise
+    std::string text;                          // Text: the string
+    float fontSize = 0.0f;                     // Text: line height, world units
+    TextAlign align = TextAlign::UpperLeft;    // Text: alignment in the quad
 };
 
 class DrawList : public System {
-public:
+  public:
     /// Runs in the Draw phase.
     static constexpr Phase kPhase = Phase::Draw;
     /// Order number of the world-sprite layer.
@@ -99,7 +98,7 @@ public:
     /// Number of builds so far.
     int builds() const { return builds_; }
 
-private:
+  private:
     struct SourceEntry {
         int id;
         int order;

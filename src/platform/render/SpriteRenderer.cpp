@@ -1,9 +1,8 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/assets/SpriteTable.h"
-
 #include <algorithm>
 
+#include "platform/assets/SpriteTable.h"
 #include "platform/render/Order.h"
 
 namespace tl {
@@ -11,7 +10,7 @@ namespace {
 
 /// The sprite renderers that were ever enabled (pruned as they die).
 class SpriteList : public System {
-public:
+  public:
     void add(SpriteRenderer& s) {
         for (auto& r : list)
             if (r.get() == &s) return;
@@ -30,7 +29,9 @@ void SpriteRenderer::describe(ClassInfo<SpriteRenderer>& c) {
         .field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
-void SpriteRenderer::onEnable() { engine().system<SpriteList>().add(*this); }
+void SpriteRenderer::onEnable() {
+    engine().system<SpriteList>().add(*this);
+}
 
 std::vector<SpriteRenderer*> SpriteRenderer::inDrawOrder(Engine& e) {
     auto& reg = e.system<SpriteList>();
@@ -60,6 +61,7 @@ std::vector<SpriteRenderer*> SpriteRenderer::inDrawOrder(Engine& e) {
 namespace tl {
 void SpriteRenderer::setAnimatedSprite(std::string_view id) {
     if (id == sprite.id()) return;
-    if (Sprite s = engine().system<SpriteTable>().findForUse(id, "SpriteRenderer on " + object().path())) sprite = s;
+    if (Sprite s = engine().system<SpriteTable>().findForUse(id, "SpriteRenderer on " + object().path()))
+        sprite = s;
 }
 }  // namespace tl

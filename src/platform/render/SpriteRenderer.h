@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/anim/Animator.h"
-
 #include "platform/assets/Sprite.h"
 #include "platform/core/Core.h"
 
@@ -13,7 +12,7 @@ namespace tl {
 class SpriteRenderer : public Component, public AnimationReceiver {
     TL_COMPONENT(SpriteRenderer);
 
-public:
+  public:
     /// What is drawn (sprite id in scene data).
     Sprite sprite;
     /// RGBA colour, components 0..1 (alpha 0 is not drawn).

@@ -28,9 +28,12 @@ bool parseInt(const std::string& s, int& out) {
 }
 
 bool parseBool(const std::string& s, bool& out) {
-    if (s == "true") out = true;
-    else if (s == "false") out = false;
-    else return false;
+    if (s == "true")
+        out = true;
+    else if (s == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -47,7 +50,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         if (a.size() != 1) return err = "usage: load SCENE", false;
         if (!r.engine().scenes().loadScene(a[0])) return err = "no scene named " + a[0], false;
         r.frames(1);
-        if (r.engine().scenes().activeSceneName() != a[0]) return err = "scene " + a[0] + " did not load", false;
+        if (r.engine().scenes().activeSceneName() != a[0])
+            return err = "scene " + a[0] + " did not load", false;
         return true;
     });
     addCommand("wait", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
@@ -65,11 +69,13 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
     // expect log "TEXT" [times N]: some line logged so far contains TEXT (exactly N lines).
     addCommand("expect log", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
-        if (a.empty() || (a.size() != 1 && a.size() != 3)) return err = "usage: expect log \"TEXT\" [times N]", false;
+        if (a.empty() || (a.size() != 1 && a.size() != 3))
+            return err = "usage: expect log \"TEXT\" [times N]", false;
         int n = r.logs().count(a[0]);
         if (a.size() == 3) {
             int want;
-            if (a[1] != "times" || !parseInt(a[2], want)) return err = "usage: expect log \"TEXT\" times N", false;
+            if (a[1] != "times" || !parseInt(a[2], want))
+                return err = "usage: expect log \"TEXT\" times N", false;
             if (n != want) return err = "found " + std::to_string(n) + " matching lines", false;
             return true;
         }
@@ -86,7 +92,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
     addCommand("expect active", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
         bool want;
-        if (a.size() != 2 || !parseBool(a[1], want)) return err = "usage: expect active PATH true|false", false;
+        if (a.size() != 2 || !parseBool(a[1], want))
+            return err = "usage: expect active PATH true|false", false;
         SceneObject* o = r.engine().findIncludingInactive(a[0]);
         if (!o) return err = "no object " + a[0], false;
         bool is = o->activeInHierarchy();
@@ -104,7 +111,9 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-void ScenarioRunner::addCommand(const std::string& name, Command cmd) { commands_[name] = std::move(cmd); }
+void ScenarioRunner::addCommand(const std::string& name, Command cmd) {
+    commands_[name] = std::move(cmd);
+}
 
 void ScenarioRunner::frames(int n) {
     for (int i = 0; i < n; ++i) engine_.frame(engine_.fixedStep());
@@ -201,7 +210,8 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
             }
         }
         if (!ok) {
-            std::fprintf(stdout, "%s:%d: failed: %s\n  %s\n", name.c_str(), lineNo, line.c_str(), error.c_str());
+            std::fprintf(stdout, "%s:%d: failed: %s\n  %s\n", name.c_str(), lineNo, line.c_str(),
+                         error.c_str());
             // The failing line counts as failed whether or not it was an expectation.
             int passed = checked_ > checkedBefore ? checked_ - 1 : checked_;
             std::fprintf(stdout, "%d passed, 1 failed\n", passed);

@@ -16,10 +16,11 @@ namespace tl {
 class Engine;
 
 class ScenarioRunner {
-public:
+  public:
     /// A command gets its words after the command name (quotes removed) and returns false with
     /// a message when it failed (an expectation that did not hold, or bad arguments).
-    using Command = std::function<bool(ScenarioRunner&, const std::vector<std::string>& args, std::string& error)>;
+    using Command =
+        std::function<bool(ScenarioRunner&, const std::vector<std::string>& args, std::string& error)>;
 
     explicit ScenarioRunner(Engine& engine);
     ~ScenarioRunner();
@@ -49,7 +50,7 @@ public:
     /// Counts one checked expectation (commands that are expectations call it).
     void countCheck() { ++checked_; }
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<LogCapture> capture_;
     std::map<std::string, Command> commands_;

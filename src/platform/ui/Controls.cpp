@@ -33,13 +33,17 @@ void Button::awake() {
     applyTint();
 }
 
-void Button::update() { applyTint(); }
+void Button::update() {
+    applyTint();
+}
 
 void Button::applyTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    if (!isInteractable()) g->tint = disabledColor;
-    else g->tint = pressed_ ? pressedColor : normalColor;
+    if (!isInteractable())
+        g->tint = disabledColor;
+    else
+        g->tint = pressed_ ? pressedColor : normalColor;
 }
 
 void Button::onPointerDown(PointerData&) {
@@ -52,7 +56,9 @@ void Button::onPointerUp(PointerData&) {
     applyTint();
 }
 
-void Button::onPointerClick(PointerData&) { press(); }
+void Button::onPointerClick(PointerData&) {
+    press();
+}
 
 void Button::press() {
     if (isInteractable()) onClick.invoke();
@@ -68,7 +74,9 @@ void Toggle::describe(ClassInfo<Toggle>& c) {
     c.method("setIsOn", &Toggle::setIsOn).method("setIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify);
 }
 
-void Toggle::awake() { showGraphic(); }
+void Toggle::awake() {
+    showGraphic();
+}
 
 void Toggle::onPointerClick(PointerData&) {
     if (isInteractable()) setIsOn(!isOn);
@@ -113,8 +121,12 @@ void Slider::describe(ClassInfo<Slider>& c) {
 }
 
 namespace {
-bool horizontalDir(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool reversedDir(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool horizontalDir(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool reversedDir(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 }  // namespace
 
 void Slider::awake() {
@@ -203,7 +215,8 @@ void Slider::updateVisuals() {
             glm::vec3 start = self.inverseTransformPoint(trackPoint(0.0f));
             glm::vec3 end = self.inverseTransformPoint(trackPoint(n));
             float span = std::abs(end[axis] - start[axis]);
-            float ratio = self.lossyScale()[axis] / std::max(1e-6f, std::abs(f->transform().lossyScale()[axis]));
+            float ratio =
+                self.lossyScale()[axis] / std::max(1e-6f, std::abs(f->transform().lossyScale()[axis]));
             glm::vec2 size = f->size;
             size[axis] = span * ratio;
             f->setSize(size);
@@ -242,7 +255,9 @@ void Slider::onDrag(PointerData& d) {
     if (isInteractable()) dragTo(d);
 }
 
-void Slider::dragTo(const PointerData& d) { setNormalizedValue(normalizedAt(d.world + grabOffset_)); }
+void Slider::dragTo(const PointerData& d) {
+    setNormalizedValue(normalizedAt(d.world + grabOffset_));
+}
 
 // ---------------------------------------------------------------- ScrollView
 
@@ -343,6 +358,8 @@ void ScrollView::scrollBy(const glm::vec3& worldDelta) {
     moveContentLocal(d);
 }
 
-void ScrollView::onDrag(PointerData& d) { scrollBy(d.worldDelta); }
+void ScrollView::onDrag(PointerData& d) {
+    scrollBy(d.worldDelta);
+}
 
 }  // namespace tl

@@ -19,7 +19,7 @@ namespace tl {
 class Selectable : public Component, public PointerHandler {
     TL_COMPONENT(Selectable);
 
-public:
+  public:
     /// Own interactable flag.
     bool interactable = true;
 
@@ -28,7 +28,7 @@ public:
     /// Sets the own interactable flag.
     void setInteractable(bool on) { interactable = on; }
 
-protected:
+  protected:
     Selectable() = default;
     Selectable(const Selectable&) = default;
 };
@@ -38,7 +38,7 @@ protected:
 class Button : public Selectable {
     TL_COMPONENT(Button);
 
-public:
+  public:
     /// Raised by a click while interactable.
     SceneEvent onClick;
     /// The graphic tinted by the button's state (default: the first graphic on the object).
@@ -68,7 +68,7 @@ public:
     /// True between press and release.
     bool isPressed() const { return pressed_; }
 
-private:
+  private:
     void applyTint();
     bool pressed_ = false;
 };
@@ -77,7 +77,7 @@ private:
 class Toggle : public Selectable {
     TL_COMPONENT(Toggle);
 
-public:
+  public:
     /// The flag.
     bool isOn = true;
     /// Raised with the new flag when it changes.
@@ -97,7 +97,7 @@ public:
     /// Sets the flag without raising the event.
     void setIsOnWithoutNotify(bool on);
 
-private:
+  private:
     void showGraphic();
 };
 
@@ -114,7 +114,7 @@ struct EnumNames<SliderDirection> {
 class Slider : public Selectable {
     TL_COMPONENT(Slider);
 
-public:
+  public:
     /// Value at the track's start.
     float minValue = 0.0f;
     /// Value at the track's end.
@@ -158,7 +158,7 @@ public:
     /// Places the handle and fill for the current value.
     void updateVisuals();
 
-private:
+  private:
     float clampValue(float v) const;
     void dragTo(const PointerData& d);
     glm::vec3 grabOffset_{0.0f};
@@ -170,7 +170,7 @@ private:
 class ScrollView : public Component, public PointerHandler {
     TL_COMPONENT(ScrollView);
 
-public:
+  public:
     /// The moving content.
     Ref<RectTransform> content;
     /// The visible window (default: the ScrollView's own rectangle).
@@ -198,7 +198,7 @@ public:
     /// Moves the content by a world-space offset (clamped to its edges).
     void scrollBy(const glm::vec3& worldDelta);
 
-private:
+  private:
     struct Span {
         float viewLo, viewHi, contentLo, contentHi;
     };

@@ -41,7 +41,9 @@ bool reachableKey(const Graphic& g, Engine& e, std::vector<int>& key) {
     return true;
 }
 
-bool live(const Component& c) { return !c.isDestroyedComponent() && c.isActiveAndEnabled(); }
+bool live(const Component& c) {
+    return !c.isDestroyedComponent() && c.isActiveAndEnabled();
+}
 
 }  // namespace
 
@@ -102,7 +104,8 @@ SceneObject* EventSystem::raycastWorld(const glm::vec2& p) const {
             hi = 0.5f * size;
         }
         glm::vec2 local;
-        if (!a.invert(p, local) || local.x < lo.x || local.x > hi.x || local.y < lo.y || local.y > hi.y) continue;
+        if (!a.invert(p, local) || local.x < lo.x || local.x > hi.x || local.y < lo.y || local.y > hi.y)
+            continue;
         if (!reachableKey(*g, e, key)) continue;
         if (!best || key > bestKey) {
             best = g;
@@ -207,7 +210,8 @@ void EventSystem::handleMove(const glm::vec2& screen) {
     lastScreen_ = screen;
     lastWorld_ = d.world;
     SceneObject* drag = dragTarget_.get();
-    if (!dragging_ && drag && drag->activeInHierarchy() && glm::length(screen - pressScreen_) >= dragThreshold) {
+    if (!dragging_ && drag && drag->activeInHierarchy() &&
+        glm::length(screen - pressScreen_) >= dragThreshold) {
         dragging_ = true;
         eligibleForClick_ = false;
         // The drag takes over: a different pressed object is released now and gets no click.
@@ -230,8 +234,8 @@ void EventSystem::handleUp(const glm::vec2& screen, bool cancelled) {
     lastScreen_ = screen;
     lastWorld_ = d.world;
     SceneObject* pressed = pressed_.get();
-    bool click = !cancelled && pressed && eligibleForClick_ &&
-                 handlerFor(d.hit.get(), kPressEvents) == pressed;
+    bool click =
+        !cancelled && pressed && eligibleForClick_ && handlerFor(d.hit.get(), kPressEvents) == pressed;
     bool wasDragging = dragging_;
     Ref<SceneObject> drag = dragTarget_;
     reset();  // handlers may start a new gesture
@@ -256,7 +260,8 @@ void EventSystem::handleKey(Key k) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components())
             if (live(*c))
-                if (auto* h = dynamic_cast<KeyHandler*>(c.get())) handlers.emplace_back(Ref<Component>(c.get()), h);
+                if (auto* h = dynamic_cast<KeyHandler*>(c.get()))
+                    handlers.emplace_back(Ref<Component>(c.get()), h);
     }
     for (auto& entry : handlers) {
         Component* c = entry.first.get();

@@ -6,10 +6,9 @@
 //   routing       press, release, click, begin drag, drag, end drag (see PointerHandler)
 //   state         pointerScreen(), isPressed(), keyPressed(Key) for this frame
 #include <deque>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
@@ -18,7 +17,7 @@
 namespace tl {
 
 class EventSystem : public System {
-public:
+  public:
     /// Runs in the Input phase (before update).
     static constexpr Phase kPhase = Phase::Input;
     /// The engine's event system, created in the Input phase on first use.
@@ -67,7 +66,7 @@ public:
     /// Handles the queued input (the Input phase).
     void run(Engine& e) override;
 
-private:
+  private:
     enum class InputKind { Down, Move, Up, Cancel, KeyDown };
     struct Input {
         InputKind kind;

@@ -1,10 +1,9 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/assets/SpriteTable.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/SpriteTable.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UiTree.h"
 
@@ -12,8 +11,8 @@ namespace tl {
 
 const std::vector<std::pair<std::string, int>>& EnumNames<TextAlign>::get() {
     static const std::vector<std::pair<std::string, int>> v{
-        {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-        {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+        {"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2},  {"MiddleLeft", 3}, {"MiddleCenter", 4},
+        {"MiddleRight", 5}, {"LowerLeft", 6},   {"LowerCenter", 7}, {"LowerRight", 8}};
     return v;
 }
 
@@ -24,15 +23,21 @@ const std::vector<std::pair<std::string, int>>& EnumNames<FillMethod>::get() {
 }
 
 namespace {
-float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 void Graphic::describe(ClassInfo<Graphic>& c) {
-    c.field("color", &Graphic::color).field("alpha", &Graphic::alpha).field("pointerTarget", &Graphic::pointerTarget);
+    c.field("color", &Graphic::color)
+        .field("alpha", &Graphic::alpha)
+        .field("pointerTarget", &Graphic::pointerTarget);
     c.method("setAlpha", &Graphic::setAlpha);
 }
 
-void Graphic::onEnable() { engine().system<uitree::PointerTargets>().add(*this); }
+void Graphic::onEnable() {
+    engine().system<uitree::PointerTargets>().add(*this);
+}
 
 void Graphic::onDisable() {
     if (targets_) targets_->remove(*this);
@@ -52,9 +57,13 @@ RectTransform* Graphic::rectTransform() const {
     return r;
 }
 
-void Graphic::setAlpha(float a) { alpha = clamp01(a); }
+void Graphic::setAlpha(float a) {
+    alpha = clamp01(a);
+}
 
-float Graphic::drawnAlpha() const { return clamp01(alpha); }
+float Graphic::drawnAlpha() const {
+    return clamp01(alpha);
+}
 
 void Image::describe(ClassInfo<Image>& c) {
     c.base<Graphic>()
@@ -66,7 +75,9 @@ void Image::describe(ClassInfo<Image>& c) {
     c.method("setFillAmount", &Image::setFillAmount).method("setNativeSize", &Image::setNativeSize);
 }
 
-void Image::setFillAmount(float f) { fillAmount = clamp01(f); }
+void Image::setFillAmount(float f) {
+    fillAmount = clamp01(f);
+}
 
 glm::vec2 Image::naturalSize() const {
     if (sprite.empty()) return {0.0f, 0.0f};

@@ -5,12 +5,11 @@
 //   Text        a string with font size, colour and alignment
 //   TextAlign, FillMethod   enums (scene data uses their names)
 //   effectiveAlpha(obj)     group chain alpha x drawn alpha x colour alpha
+#include <glm/glm.hpp>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "platform/assets/Sprite.h"
 #include "platform/anim/Animator.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Core.h"
 
 namespace tl {
@@ -22,9 +21,15 @@ class PointerTargets;
 
 /// Alignment of text in its rectangle.
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 /// Names of the alignments in scene data.
 template <>
@@ -45,7 +50,7 @@ struct EnumNames<FillMethod> {
 class Graphic : public Component, public AnimationReceiver {
     TL_COMPONENT(Graphic);
 
-public:
+  public:
     /// RGBA colour, components 0..1.
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     /// Drawn alpha, 0..1, multiplied with the colour's alpha and the UI groups' alpha.
@@ -77,12 +82,13 @@ public:
     /// The object's RectTransform (cached), or null.
     RectTransform* rectTransform() const;
 
-protected:
+  protected:
     Graphic() = default;
     /// A copy is not listed until it is enabled.
-    Graphic(const Graphic& o) : Component(o), color(o.color), alpha(o.alpha), pointerTarget(o.pointerTarget) {}
+    Graphic(const Graphic& o)
+        : Component(o), color(o.color), alpha(o.alpha), pointerTarget(o.pointerTarget) {}
 
-private:
+  private:
     friend class uitree::PointerTargets;
     uitree::PointerTargets* targets_ = nullptr;
     int targetIndex_ = -1;
@@ -93,7 +99,7 @@ private:
 class Image : public Graphic {
     TL_COMPONENT(Image);
 
-public:
+  public:
     /// What the image shows (sprite id in scene data).
     Sprite sprite;
     /// How the fill amount cuts the image.
@@ -120,7 +126,7 @@ public:
 class Text : public Graphic {
     TL_COMPONENT(Text);
 
-public:
+  public:
     /// A dark grey text by default.
     Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
     /// The string (UTF-8).

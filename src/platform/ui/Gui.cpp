@@ -6,8 +6,12 @@
 
 namespace tl {
 
-float HeadlessGui::screenWidth() const { return Screen::of(*engine_).width(); }
-float HeadlessGui::screenHeight() const { return Screen::of(*engine_).height(); }
+float HeadlessGui::screenWidth() const {
+    return Screen::of(*engine_).width();
+}
+float HeadlessGui::screenHeight() const {
+    return Screen::of(*engine_).height();
+}
 
 void HeadlessGui::label(const GuiRect& r, std::string_view text, const GuiStyle& style) {
     current_.push_back({false, r, std::string(text), style});

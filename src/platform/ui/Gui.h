@@ -6,12 +6,11 @@
 //   HeadlessGui         records what each pass drew; pressButton(text) makes the button of that
 //                       text return true on the next pass
 //   GuiSystem           the immediate-mode pass (Phase::Gui): onGui of every active component
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Graphic.h"
@@ -39,7 +38,7 @@ struct GuiStyle {
 
 /// The immediate-mode UI of a back end. Calls are valid during a pass (inside onGui).
 class Gui {
-public:
+  public:
     virtual ~Gui() = default;
     /// Window width in pixels.
     virtual float screenWidth() const = 0;
@@ -57,7 +56,7 @@ public:
 
 /// A Gui without a window: records each pass and presses buttons by their text.
 class HeadlessGui : public Gui {
-public:
+  public:
     /// One label or button drawn during a pass.
     struct Entry {
         bool isButton;
@@ -94,7 +93,7 @@ public:
     /// True when a text matches a pressed text (see pressButton).
     static bool textMatches(std::string_view drawn, std::string_view wanted);
 
-private:
+  private:
     Engine* engine_;
     std::vector<Entry> current_;
     std::vector<Entry> last_;
@@ -110,7 +109,7 @@ private:
 /// installed Gui (a HeadlessGui until a back end
 /// installs its own).
 class GuiSystem : public System {
-public:
+  public:
     /// Runs in the Gui phase (the immediate-mode pass).
     static constexpr Phase kPhase = Phase::Gui;
     /// The engine's Gui system, created in the Gui phase on first use.
@@ -127,7 +126,7 @@ public:
     /// pass skips their components.
     void objectFreed(SceneObject& obj) override;
 
-private:
+  private:
     Engine* engine_ = nullptr;
     std::unique_ptr<Gui> gui_;
     bool inPass_ = false;

@@ -11,7 +11,7 @@ namespace {
 /// Registry of the canvases that were ever enabled (pruned as they die), so drawing and hit
 /// tests need not scan every object for canvases.
 class CanvasList : public System {
-public:
+  public:
     void add(Canvas& c) {
         for (auto& r : list)
             if (r.get() == &c) return;
@@ -24,13 +24,17 @@ public:
 
 // ---------------------------------------------------------------- Canvas
 
-void Canvas::describe(ClassInfo<Canvas>& c) { c.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::describe(ClassInfo<Canvas>& c) {
+    c.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 void Canvas::awake() {
     if (!isNested()) transform().setLocalScale(glm::vec3(kUnitsPerPixel, kUnitsPerPixel, kUnitsPerPixel));
 }
 
-void Canvas::onEnable() { engine().system<CanvasList>().add(*this); }
+void Canvas::onEnable() {
+    engine().system<CanvasList>().add(*this);
+}
 
 bool Canvas::isNested() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -52,7 +56,8 @@ std::vector<Canvas*> Canvas::inDrawOrder(Engine& e) {
         entries.push_back({c, hierarchyKey(c->object(), e)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.key < b.key;
     });
     std::vector<Canvas*> out;
@@ -64,10 +69,14 @@ std::vector<Canvas*> Canvas::inDrawOrder(Engine& e) {
 // ---------------------------------------------------------------- RectTransform
 
 void RectTransform::describe(ClassInfo<RectTransform>& c) {
-    c.field("pos", &RectTransform::pos).field("size", &RectTransform::size).field("pivot", &RectTransform::pivot);
+    c.field("pos", &RectTransform::pos)
+        .field("size", &RectTransform::size)
+        .field("pivot", &RectTransform::pivot);
 }
 
-void RectTransform::awake() { applyScenePosition(); }
+void RectTransform::awake() {
+    applyScenePosition();
+}
 
 void RectTransform::applyScenePosition() {
     if (std::isnan(pos.x) || std::isnan(pos.y)) return;
@@ -110,11 +119,17 @@ void UiGroup::describe(ClassInfo<UiGroup>& c) {
         .method("setBlocksPointer", &UiGroup::setBlocksPointer);
 }
 
-void UiGroup::awake() { setAlpha(alpha_); }
+void UiGroup::awake() {
+    setAlpha(alpha_);
+}
 
-float UiGroup::alpha() const { return std::isnan(alpha_) ? 0.0f : std::clamp(alpha_, 0.0f, 1.0f); }
+float UiGroup::alpha() const {
+    return std::isnan(alpha_) ? 0.0f : std::clamp(alpha_, 0.0f, 1.0f);
+}
 
-void UiGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
+void UiGroup::setAlpha(float a) {
+    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+}
 
 namespace {
 template <class F>

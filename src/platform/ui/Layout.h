@@ -5,10 +5,9 @@
 //                  size and pivot, in canvas pixels
 //   UiGroup        alpha (0..1, multiplied down the hierarchy), interactable, blocks-pointer
 //   uiGroupAlpha / uiGroupInteractable / uiGroupBlocksPointer   the effective values of a chain
+#include <glm/glm.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Core.h"
 
@@ -21,7 +20,7 @@ namespace tl {
 class Canvas : public Component {
     TL_COMPONENT(Canvas);
 
-public:
+  public:
     /// World units per canvas pixel.
     static constexpr float kUnitsPerPixel = 0.01f;
     /// Canvas pixels per world unit.
@@ -49,7 +48,7 @@ public:
 class RectTransform : public Component {
     TL_COMPONENT(RectTransform);
 
-public:
+  public:
     /// Anchored position given by scene data; moved onto the transform at awake (or on first
     /// read), after which it reads NaN. Read anchoredPosition() for the live value.
     glm::vec2 pos{std::numeric_limits<float>::quiet_NaN()};
@@ -91,7 +90,7 @@ public:
 class UiGroup : public Component {
     TL_COMPONENT(UiGroup);
 
-public:
+  public:
     /// Clamps the scene-data alpha.
     void awake() override;
 
@@ -108,7 +107,7 @@ public:
     /// Sets the own blocks-pointer flag.
     void setBlocksPointer(bool on) { blocksPointer_ = on; }
 
-private:
+  private:
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksPointer_ = true;

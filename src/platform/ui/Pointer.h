@@ -50,7 +50,7 @@ enum PointerEvent : unsigned {
 /// its release and click) to the nearest object, from the hit one up through its ancestors,
 /// with a handler taking press events, and a drag to the nearest one taking drag events.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     /// Which events this handler takes (PointerEvent bits); routing looks only at these.
     virtual unsigned pointerEvents() const { return kAllPointerEvents; }
@@ -73,7 +73,7 @@ enum class Key { Back };
 
 /// Implemented by components that react to keys; every active one gets each key press.
 class KeyHandler {
-public:
+  public:
     virtual ~KeyHandler() = default;
     /// A key went down (called in the Input phase of the frame).
     virtual void onKeyDown(Key key) = 0;
@@ -85,7 +85,7 @@ public:
 class PointerEvents : public Component, public PointerHandler {
     TL_COMPONENT(PointerEvents);
 
-public:
+  public:
     /// Raised on press.
     SceneEvent pointerDown;
     /// Raised on release.
@@ -112,7 +112,7 @@ public:
     /// Raises endDrag.
     void onEndDrag(PointerData&) override;
 
-protected:
+  protected:
     /// Raises `e` with this object as the value.
     void raise(const SceneEvent& e);
 };

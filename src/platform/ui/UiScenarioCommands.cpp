@@ -31,7 +31,9 @@ std::string num(float v) {
 
 SceneObject* findActive(ScenarioRunner& r, const std::string& path, std::string& err) {
     SceneObject* o = r.engine().find(path);
-    if (!o) err = r.engine().findIncludingInactive(path) ? "object " + path + " is inactive" : "no object " + path;
+    if (!o)
+        err =
+            r.engine().findIncludingInactive(path) ? "object " + path + " is inactive" : "no object " + path;
     return o;
 }
 
@@ -119,7 +121,8 @@ bool sliderCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     float expected = s->maxValue == s->minValue ? 0.0f : (v - s->minValue) / (s->maxValue - s->minValue);
     float got = s->normalizedValue();
     if (std::abs(got - expected) > 0.01f)
-        return err = "slider " + a[0] + " is at " + num(got) + " after the drag (wanted " + num(expected) + ")",
+        return err =
+                   "slider " + a[0] + " is at " + num(got) + " after the drag (wanted " + num(expected) + ")",
                false;
     return true;
 }
@@ -141,7 +144,8 @@ bool guiCommand(ScenarioRunner& r, const Args& a, std::string& err) {
         std::string drawn;
         for (auto& en : g->lastPass())
             if (en.isButton) drawn += (drawn.empty() ? "" : ", ") + ("\"" + en.text + "\"");
-        return err = "no Gui button \"" + a[0] + "\" was drawn" + (drawn.empty() ? "" : " (buttons: " + drawn + ")"),
+        return err = "no Gui button \"" + a[0] + "\" was drawn" +
+                     (drawn.empty() ? "" : " (buttons: " + drawn + ")"),
                false;
     }
     return true;

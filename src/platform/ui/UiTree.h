@@ -3,9 +3,8 @@
 //   Affine2       a 2D affine map (x, y -> world x, y), cheaper than 4x4 matrices
 //   NodeParts     the UI components of one object, found in one pass over its components
 //   localAffine / canvasAffine / nodeRect    transform helpers
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
@@ -42,23 +41,23 @@ Affine2 worldAffine(const Transform& t);
 /// The enabled graphics of an engine, for the pointer's hit test (a flat list is much
 /// cheaper to scan than the object tree). Graphics add and remove themselves.
 class PointerTargets : public System {
-public:
+  public:
     void add(Graphic& g);
     void remove(Graphic& g);
     const std::vector<Graphic*>& list() const { return list_; }
 
-private:
+  private:
     std::vector<Graphic*> list_;
 };
 
 /// The UI components of one object.
 struct NodeParts {
     RectTransform* rect = nullptr;
-    UiGroup* group = nullptr;       // first enabled one
-    Graphic* graphics[4] = {};      // enabled graphics in component order
+    UiGroup* group = nullptr;   // first enabled one
+    Graphic* graphics[4] = {};  // enabled graphics in component order
     int graphicCount = 0;
-    float groupAlpha = 1.0f;        // product of this object's enabled groups
-    bool blocksPointer = true;      // false when one of this object's groups blocks no pointer
+    float groupAlpha = 1.0f;    // product of this object's enabled groups
+    bool blocksPointer = true;  // false when one of this object's groups blocks no pointer
 };
 
 /// Scans an object's components once.

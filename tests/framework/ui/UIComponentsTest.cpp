@@ -1,9 +1,8 @@
-#include "framework/ui/UIComponents.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/bootstrap/VelmoraManager.h"
 #include "framework/notifications/NotificationToggleButton.h"
+#include "framework/ui/UIComponents.h"
 #include "platform/prefs/Prefs.h"
 
 using namespace Velmora::UI::Api;
@@ -19,7 +18,9 @@ class CountingButton : public ButtonBase {
   protected:
     void OnClick() override { order->push_back("OnClick"); }
 };
-void CountingButton::describe(tl::ClassInfo<CountingButton>& c) { c.base<ButtonBase>(); }
+void CountingButton::describe(tl::ClassInfo<CountingButton>& c) {
+    c.base<ButtonBase>();
+}
 
 struct UiBases : ::testing::Test {
     tl::Engine engine;

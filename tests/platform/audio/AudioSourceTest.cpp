@@ -1,6 +1,6 @@
-#include "platform/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
 
 using namespace tl;
 

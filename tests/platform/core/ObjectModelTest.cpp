@@ -87,7 +87,7 @@ TEST_F(ObjectModel, DisabledComponentGetsNoUpdate) {
     journal.clear();
     r.setEnabled(false);
     engine.frame(0.016f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.onDisable"}) );
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.onDisable"}));
 }
 
 TEST_F(ObjectModel, TransformWorldAndLocal) {

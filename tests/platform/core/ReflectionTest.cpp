@@ -134,7 +134,9 @@ struct Flags {
     TL_STRUCT(Flags);
     std::vector<tl::Flag> on;
 };
-void Flags::describe(tl::ClassInfo<Flags>& c) { c.field("on", &Flags::on); }
+void Flags::describe(tl::ClassInfo<Flags>& c) {
+    c.field("on", &Flags::on);
+}
 }  // namespace
 
 TEST(Reflection2, FlagListsAreListsOfBools) {

@@ -11,7 +11,7 @@ namespace coretest {
 class Recorder : public tl::Component {
     TL_COMPONENT(Recorder);
 
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "r";
     int hits = 0;
@@ -65,16 +65,18 @@ inline void Recorder::describe(tl::ClassInfo<Recorder>& c) {
 class Plain : public tl::Component {
     TL_COMPONENT(Plain);
 
-public:
+  public:
     int value = 0;
 };
-inline void Plain::describe(tl::ClassInfo<Plain>& c) { c.field("value", &Plain::value); }
+inline void Plain::describe(tl::ClassInfo<Plain>& c) {
+    c.field("value", &Plain::value);
+}
 
 /// Derives from Recorder: inherits its fields and methods through base<>().
 class Derived : public Recorder {
     TL_COMPONENT(Derived);
 
-public:
+  public:
     int extra = 0;
     void more() { ++extra; }
 };

@@ -11,7 +11,7 @@ namespace {
 class Sequencer : public Component {
     TL_COMPONENT(Sequencer);
 
-public:
+  public:
     std::vector<std::string> steps;
     int ticks = 0;
     void tick() { ++ticks; }

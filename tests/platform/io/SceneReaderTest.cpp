@@ -277,8 +277,9 @@ TEST_F(Reader, BindingsMayShowOrHideTheTargetObjectItself) {
     EXPECT_FALSE(r.buildScene(engine, t, "T"));
     engine.discardScene(t);
     const std::string F = "assets/scenes/T.json: ";
-    EXPECT_EQ(r.errors(), (std::vector<std::string>{F + "a: Mover.onDone[0].method: SceneObject has no method \"Destroy\"",
-                                                    F + "a: Mover.onDone[1].arg: expected a boolean, found a number"}));
+    EXPECT_EQ(r.errors(), (std::vector<std::string>{
+                              F + "a: Mover.onDone[0].method: SceneObject has no method \"Destroy\"",
+                              F + "a: Mover.onDone[1].arg: expected a boolean, found a number"}));
 }
 
 TEST_F(Reader, EachBadSceneGetsExactlyItsErrors) {

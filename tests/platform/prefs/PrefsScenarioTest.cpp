@@ -1,8 +1,7 @@
-#include "platform/prefs/PrefsScenario.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
 
 using namespace tl;

@@ -13,13 +13,15 @@ struct AnimatedDrawing : UiFixture {};
 
 TEST_F(AnimatedDrawing, AnimatorAlphaAndSpriteFramesReachImageAndSpriteRenderer) {
     auto& table = engine.system<SpriteTable>();
-    ASSERT_TRUE(table.loadText(R"({"a": {"kind": "ellipse", "size": [10, 10], "fill": "#ff0000"},
+    ASSERT_TRUE(table
+                    .loadText(R"({"a": {"kind": "ellipse", "size": [10, 10], "fill": "#ff0000"},
                                    "b": {"kind": "ellipse", "size": [20, 20], "fill": "#00ff00"}})",
-                               "sprites.json", engine.system<AssetPaths>())
+                              "sprites.json", engine.system<AssetPaths>())
                     .empty());
     SceneObject& o = engine.createObject("blinker");
     Image& img = o.addComponent<Image>([&](Image& i) { i.sprite = table.find("a"); });
-    SpriteRenderer& sr = o.addComponent<SpriteRenderer>([&](SpriteRenderer& s) { s.sprite = table.find("a"); });
+    SpriteRenderer& sr =
+        o.addComponent<SpriteRenderer>([&](SpriteRenderer& s) { s.sprite = table.find("a"); });
     o.addComponent<Animator>([](Animator& a) {
         AnimClip clip;
         clip.name = "Blink";

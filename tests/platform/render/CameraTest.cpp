@@ -22,7 +22,7 @@ TEST(Screen, LetterboxFitsTheReferenceScreenIntoAnyWindow) {
         {1920, 1080, {0, 0, 1920, 1080}},
         {960, 540, {0, 0, 960, 540}},
         {1000, 1000, {0, 218.75f, 1000, 562.5f}},  // taller: bars above and below
-        {3000, 1080, {540, 0, 1920, 1080}},         // wider: bars left and right
+        {3000, 1080, {540, 0, 1920, 1080}},        // wider: bars left and right
     };
     for (const Case& c : cases) {
         ViewRect r = Screen::letterbox(c.w, c.h);

@@ -30,7 +30,7 @@ struct Drawing : UiFixture {
 TEST_F(Drawing, OrderIsWorldSpritesThenCanvasesThenSourcesByTheirOrder) {
     SceneObject& ground = sprite("ground", 0);
     sprite("tree", 0, &ground.transform());  // child of ground: after it
-    sprite("sky", -1);                        // lower sorting order: first
+    sprite("sky", -1);                       // lower sorting order: first
     sprite("bird", 2);
     SceneObject& panel = box("panel", {0, 0}, {100, 100});
     box("label", {0, 0}, {50, 50}, &panel);
@@ -41,8 +41,8 @@ TEST_F(Drawing, OrderIsWorldSpritesThenCanvasesThenSourcesByTheirOrder) {
     list().addSource(1500, [](DrawList& d) { d.add(DrawItem{}); });
     list().addSource(-5, [](DrawList& d) { d.add(DrawItem{}); });
 
-    EXPECT_EQ(names(), (std::vector<std::string>{"<source>", "sky", "ground", "tree", "bird", "panel", "label",
-                                                 "button", "cover", "<source>"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"<source>", "sky", "ground", "tree", "bird", "panel",
+                                                 "label", "button", "cover", "<source>"}));
     const auto& items = list().items();
     EXPECT_EQ(items.front().layer, -5);
     EXPECT_EQ(items[1].layer, DrawList::kWorldLayer);

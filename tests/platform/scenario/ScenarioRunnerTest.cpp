@@ -1,8 +1,7 @@
-#include "platform/scenario/ScenarioRunner.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Core.h"
+#include "platform/scenario/ScenarioRunner.h"
 
 using namespace tl;
 
@@ -88,11 +87,13 @@ TEST_F(Runner, AddedCommandsPlugIn) {
         taps += static_cast<int>(a.size());
         return true;
     });
-    runner.addCommand("expect taps", [&](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
-        r.countCheck();
-        if (std::to_string(taps) != a.at(0)) return err = "found " + std::to_string(taps), false;
-        return true;
-    });
+    runner.addCommand("expect taps",
+                      [&](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+                          r.countCheck();
+                          if (std::to_string(taps) != a.at(0))
+                              return err = "found " + std::to_string(taps), false;
+                          return true;
+                      });
     EXPECT_EQ(runner.runText("tap A\ntap B C\nexpect taps 3"), 0);
 }
 

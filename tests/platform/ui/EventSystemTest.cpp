@@ -16,7 +16,7 @@ struct Routing : UiFixture {
 
 TEST_F(Routing, HitTestTakesTheTopMostTargetInDrawingOrder) {
     SceneObject& back = box("back", {0, 0}, {400, 400});
-    SceneObject& front = box("front", {50, 0}, {200, 200});  // later sibling: drawn above back
+    SceneObject& front = box("front", {50, 0}, {200, 200});         // later sibling: drawn above back
     SceneObject& child = box("child", {-150, 0}, {50, 50}, &back);  // child of back, outside front
     EventSystem& es = events();
     EXPECT_EQ(es.raycast(px(60, 0)), &front);
@@ -171,14 +171,16 @@ TEST_F(Routing, NestedGroupsThatBlockNoPointerAreSkippedAndNonInteractableButton
 class ClickSound : public Button {
     TL_COMPONENT(ClickSound);
 
-public:
+  public:
     int sounds = 0;
     void onPointerClick(PointerData& d) override {
         Button::onPointerClick(d);
         ++sounds;
     }
 };
-void ClickSound::describe(ClassInfo<ClickSound>& c) { c.base<Button>(); }
+void ClickSound::describe(ClassInfo<ClickSound>& c) {
+    c.base<Button>();
+}
 
 TEST_F(Routing, DerivedButtonGetsClicksWhileNotInteractable) {
     SceneObject& o = box("b", {0, 0}, {100, 100});
@@ -211,8 +213,8 @@ TEST_F(Routing, DragBeginsOnTheNearestAncestorThatHandlesDragsAfterTheThreshold)
     move(px(20, 0));
     move(px(40, 0));
     up(px(40, 0));
-    EXPECT_EQ(journal, (std::vector<std::string>{"face.down", "face.up", "card.begin", "card.drag", "card.drag",
-                                                 "card.end"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"face.down", "face.up", "card.begin", "card.drag",
+                                                 "card.drag", "card.end"}));
     Probe& cp = *card.getComponent<Probe>();
     EXPECT_EQ(cp.last.dragged.get(), &card);
     EXPECT_NEAR(cp.last.world.x, 0.4f, 1e-4f);
@@ -226,8 +228,8 @@ TEST_F(Routing, ClickIsCancelledByADragOfTheSameObject) {
     move(px(30, 0));
     move(px(60, 0));
     up(px(0, 0));  // released back on the object: still no click after a drag
-    EXPECT_EQ(journal, (std::vector<std::string>{"item.down", "item.begin", "item.drag", "item.drag", "item.up",
-                                                 "item.end"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"item.down", "item.begin", "item.drag", "item.drag",
+                                                 "item.up", "item.end"}));
     EXPECT_EQ(count("item.click"), 0);
     Probe& p = *item.getComponent<Probe>();
     EXPECT_NEAR(p.last.delta.x, -60.0f, 1e-4f);
@@ -338,7 +340,7 @@ TEST_F(Routing, ToggleFlipsOnClickAndShowsItsGraphic) {
 class Meddler : public Component, public PointerHandler {
     TL_COMPONENT(Meddler);
 
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     Ref<Component> victim;
     void onPointerDown(PointerData&) override {
@@ -366,7 +368,7 @@ TEST_F(Routing, HandlersAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
 class Thrower : public Component, public PointerHandler {
     TL_COMPONENT(Thrower);
 
-public:
+  public:
     void onPointerClick(PointerData&) override { throw std::runtime_error("boom"); }
 };
 void Thrower::describe(ClassInfo<Thrower>&) {}
@@ -399,8 +401,8 @@ TEST_F(Routing, PointerEventsRaisesItsSceneEventsWithTheObject) {
     pe.endDrag.addListener(SceneEvent::Listener(note("end")));
     tap(px(0, 0));
     swipe(px(0, 0), px(100, 0), 2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"down:o", "up:o", "click:o", "down:o", "begin:o", "drag:o", "drag:o",
-                                              "up:o", "end:o"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down:o", "up:o", "click:o", "down:o", "begin:o", "drag:o",
+                                              "drag:o", "up:o", "end:o"}));
 }
 
 TEST_F(Routing, AGestureOnAnObjectThatGoesInactiveStopsReachingIt) {
@@ -427,13 +429,14 @@ TEST_F(Routing, CancelEndsTheDragWithoutAClick) {
     down(px(0, 0));
     down(px(0, 0));
     up(px(0, 0));
-    EXPECT_EQ(journal, (std::vector<std::string>{"item.down", "item.up", "item.down", "item.up", "item.click"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"item.down", "item.up", "item.down", "item.up", "item.click"}));
 }
 
 class BackListener : public Component, public KeyHandler {
     TL_COMPONENT(BackListener);
 
-public:
+  public:
     int backs = 0;
     bool sawInUpdate = false;
     void onKeyDown(Key k) override {

@@ -13,7 +13,7 @@ namespace {
 class Overlay : public Component {
     TL_COMPONENT(Overlay);
 
-public:
+  public:
     int requests = 0;
     int shows = 0;
     bool fail = false;
@@ -93,7 +93,7 @@ TEST_F(GuiPass, OnlyActiveEnabledComponentsDrawAndAFaultIsContained) {
 class Unloader : public Component {
     TL_COMPONENT(Unloader);
 
-public:
+  public:
     Scene* victim = nullptr;
     void onGui(Gui&) override {
         if (victim) engine().unloadScene(*victim);
@@ -122,9 +122,12 @@ TEST(GuiText, MatchingReadsLineBreaksAsSpaces) {
         const char* wanted;
         bool match;
     };
-    const Case cases[] = {{"Show", "Show", true},           {"Request\nBanner", "Request Banner", true},
-                          {"Request\nBanner", "Request\nBanner", true}, {"Request Banner", "Request\nBanner", true},
-                          {"Show", "Sho", false},           {"Show", "show", false}};
+    const Case cases[] = {{"Show", "Show", true},
+                          {"Request\nBanner", "Request Banner", true},
+                          {"Request\nBanner", "Request\nBanner", true},
+                          {"Request Banner", "Request\nBanner", true},
+                          {"Show", "Sho", false},
+                          {"Show", "show", false}};
     for (const Case& c : cases) EXPECT_EQ(HeadlessGui::textMatches(c.drawn, c.wanted), c.match) << c.wanted;
 }
 

@@ -15,8 +15,8 @@ TEST_F(Layout, UiGroupAlphaIsClampedWhetherSetInCodeOrByScene) {
         float in;
         float out;
     };
-    const Case cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {1.5f, 1.0f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f},
+                          {1.0f, 1.0f},  {1.5f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     SceneObject& o = box("o", {0, 0}, {10, 10});
     UiGroup& g = o.addComponent<UiGroup>();
     for (const Case& c : cases) {

@@ -18,13 +18,15 @@ namespace {
 class Counter : public Component {
     TL_COMPONENT(Counter);
 
-public:
+  public:
     int hits = 0;
     float level = -1.0f;
     void hit() { ++hits; }
     void setLevel(float v) { level = v; }
 };
-void Counter::describe(ClassInfo<Counter>& c) { c.method("hit", &Counter::hit).method("setLevel", &Counter::setLevel); }
+void Counter::describe(ClassInfo<Counter>& c) {
+    c.method("hit", &Counter::hit).method("setLevel", &Counter::setLevel);
+}
 
 const char* kScene = R"({ "objects": [
   { "name": "Main Camera", "position": [0, 0, -10], "components": [ { "type": "Camera" } ] },
@@ -90,7 +92,8 @@ TEST_F(SceneData, UiObjectsReadFromASceneFileWorkAsBuilt) {
     EXPECT_NEAR(engine.find("Canvas/panel/volume/handle")->transform().localPosition().x, 100.0f, 1e-3f);
     Image& slot = *engine.find("Canvas/slot0")->getComponent<Image>();
     EXPECT_EQ(slot.fillMethod, FillMethod::Radial);
-    EXPECT_EQ(engine.find("Canvas/panel/play/label")->getComponent<Text>()->alignment, TextAlign::MiddleCenter);
+    EXPECT_EQ(engine.find("Canvas/panel/play/label")->getComponent<Text>()->alignment,
+              TextAlign::MiddleCenter);
 
     ScenarioRunner runner(engine);
     registerUiScenarioCommands(runner);
@@ -117,8 +120,8 @@ TEST_F(SceneData, UiObjectsReadFromASceneFileWorkAsBuilt) {
 TEST(UiRegistration, EveryConcreteTypeIsRegisteredAndMakesItself) {
     Registry r;
     registerUiTypes(r);
-    for (const char* name : {"Canvas", "RectTransform", "UiGroup", "Image", "Text", "Button", "Toggle", "Slider",
-                             "ScrollView", "PointerEvents", "Camera", "SpriteRenderer"}) {
+    for (const char* name : {"Canvas", "RectTransform", "UiGroup", "Image", "Text", "Button", "Toggle",
+                             "Slider", "ScrollView", "PointerEvents", "Camera", "SpriteRenderer"}) {
         const ClassInfoBase* info = r.find(name);
         ASSERT_NE(info, nullptr) << name;
         EXPECT_NE(info->create(), nullptr) << name;

@@ -18,7 +18,7 @@ namespace uitest {
 class Probe : public tl::Component, public tl::PointerHandler {
     TL_COMPONENT(Probe);
 
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "probe";
     unsigned mask = tl::kAllPointerEvents;
@@ -65,7 +65,8 @@ struct UiFixture : ::testing::Test {
 
     tl::EventSystem& events() { return tl::EventSystem::of(engine); }
 
-    static tl::RectTransform& rect(tl::SceneObject& o, glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+    static tl::RectTransform& rect(tl::SceneObject& o, glm::vec2 pos, glm::vec2 size,
+                                   glm::vec2 pivot = {0.5f, 0.5f}) {
         return o.addComponent<tl::RectTransform>([&](tl::RectTransform& r) {
             r.pos = pos;
             r.size = size;
@@ -73,7 +74,8 @@ struct UiFixture : ::testing::Test {
         });
     }
     /// An image object at a canvas-pixel position under `parent` (the canvas by default).
-    tl::SceneObject& box(const std::string& name, glm::vec2 pos, glm::vec2 size, tl::SceneObject* parent = nullptr) {
+    tl::SceneObject& box(const std::string& name, glm::vec2 pos, glm::vec2 size,
+                         tl::SceneObject* parent = nullptr) {
         tl::SceneObject& o = engine.createObject(name, &(parent ? parent : canvas)->transform());
         rect(o, pos, size);
         o.addComponent<tl::Image>();

@@ -12,7 +12,7 @@ namespace {
 class Follow : public Component, public PointerHandler {
     TL_COMPONENT(Follow);
 
-public:
+  public:
     int drags = 0;
     int ends = 0;
     unsigned pointerEvents() const override { return kDragEvents; }
@@ -27,7 +27,7 @@ void Follow::describe(ClassInfo<Follow>&) {}
 class Back : public Component, public KeyHandler {
     TL_COMPONENT(Back);
 
-public:
+  public:
     int backs = 0;
     void onKeyDown(Key) override { ++backs; }
 };
@@ -36,7 +36,7 @@ void Back::describe(ClassInfo<Back>&) {}
 class DebugPanel : public Component {
     TL_COMPONENT(DebugPanel);
 
-public:
+  public:
     int presses = 0;
     void onGui(Gui& g) override {
         if (g.button({10, 10, 200, 80}, "Request\nBanner")) ++presses;
@@ -66,7 +66,8 @@ struct Commands : UiFixture {
         // A slider with a handle.
         SceneObject& s = box("slider", {0, 100}, {400, 40});
         SceneObject& handle = box("handle", {0, 0}, {40, 40}, &s);
-        slider = &s.addComponent<Slider>([&](Slider& sl) { sl.handleRect = handle.getComponent<RectTransform>(); });
+        slider = &s.addComponent<Slider>(
+            [&](Slider& sl) { sl.handleRect = handle.getComponent<RectTransform>(); });
         // A faded slot.
         slot = &box("slot0", {-400, -300}, {100, 100});
         slot->addComponent<UiGroup>().setAlpha(0.5f);

@@ -9,11 +9,12 @@ namespace tl {
 namespace {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     const char* name() const override { return "headless"; }
     int run(Engine& engine, const RunOptions& options) override {
         if (!options.screenshot.empty()) {
-            std::fprintf(stderr, "teddylane: --screenshot needs the desktop front end, which this build lacks\n");
+            std::fprintf(stderr,
+                         "teddylane: --screenshot needs the desktop front end, which this build lacks\n");
             return 2;
         }
         int frames = options.frames;
@@ -36,6 +37,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace tl
