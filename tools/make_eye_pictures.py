@@ -15,10 +15,10 @@ Writes girl_eyes_open.png, girl_eyes_half.png and girl_eyes_closed.png for a fac
 canvas pixels wide (default 300), at SCALE pixels per canvas pixel (default 2; give the sprites
 pixelsPerUnit 100 x SCALE).
 """
+import argparse
 import math
 import os
 import struct
-import sys
 import zlib
 
 SKIN = (255, 202, 40)
@@ -100,9 +100,17 @@ def picture(box, scale, shade):
 
 
 def main():
-    out = sys.argv[1]
-    box = float(sys.argv[2]) if len(sys.argv) > 2 else 300.0
-    scale = float(sys.argv[3]) if len(sys.argv) > 3 else 2.0
+    # The module's text is the help; options are parsed, never taken as a folder name.
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     epilog=__doc__.split("\n\n", 1)[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("outdir", help="folder the three PNG files are written into")
+    parser.add_argument("box", nargs="?", type=float, default=300.0,
+                        help="face box width in canvas pixels (default 300)")
+    parser.add_argument("scale", nargs="?", type=float, default=2.0,
+                        help="pixels per canvas pixel (default 2)")
+    args = parser.parse_args()
+    out, box, scale = args.outdir, args.box, args.scale
     os.makedirs(out, exist_ok=True)
     for name, shade in (("open", None), ("half", lid_half), ("closed", lid_closed)):
         w, h, rows = picture(box, scale, shade)
