@@ -61,7 +61,7 @@ void MediationHandler::start() {
                                 {"Android_Banner_id", &Android_Banner_id},
                                 {"Android_Interstitial_id", &Android_Interstitial_id},
                                 {"Android_RewardVideo_id", &Android_RewardVideo_id}}) {
-        if (value->empty()) tl::log("MediationHandler on \"" + name() + "\": " + field + " is empty");
+        if (value->empty()) tl::dataLog(*this, std::string(field) + " is empty");
     }
     sdk().initialize(Android_App_id);
 

@@ -39,7 +39,7 @@ void RewardManager::describe(tl::ClassInfo<RewardManager>& c) {
 }
 
 void RewardManager::start() {
-    const std::string who = "RewardManager on \"" + name() + "\": ";
+    const std::string who = tl::who(*this) + ": ";
     rewardLength = static_cast<int>(rewardObjs.size());
     rewardBtns.assign(rewardObjs.size(), nullptr);
 
@@ -88,7 +88,7 @@ void RewardManager::checkReward() {
     // A stored text shorter than the list (a list that gained slots, or a key shared with a shorter
     // list) leaves the missing slots unset, which reads as locked; nothing is read past its end.
     if (s.size() < levelsComplete.size())
-        tl::log("RewardManager on \"" + name() + "\": the text stored under \"" + rewardName + "\" has " +
+        tl::log(tl::who(*this) + ": the text stored under \"" + rewardName + "\" has " +
                 std::to_string(s.size()) + " characters for " + std::to_string(levelsComplete.size()) +
                 " slots; the missing slots stay locked");
     for (size_t i = 0; i < levelsComplete.size(); ++i) levelsComplete[i] = i < s.size() ? s.substr(i, 1) : "";
@@ -107,7 +107,7 @@ void RewardManager::checkReward() {
 tl::SceneObject* RewardManager::popup(size_t index) {
     tl::SceneObject* p = index < AdPopups.size() ? AdPopups[index].get() : nullptr;
     if (!p)
-        tl::log("RewardManager on \"" + name() + "\": AdPopups[" + std::to_string(index) + "] is not set");
+        tl::log(tl::who(*this) + ": AdPopups[" + std::to_string(index) + "] is not set");
     return p;
 }
 
@@ -122,7 +122,7 @@ void RewardManager::rewardAdClick(tl::SceneObject* rew) {
     auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), slot);
     if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || slot < 0 ||
         slot >= rewardLength) {
-        tl::log("RewardManager on \"" + name() + "\": the button \"" + n + "\" names no slot of this list");
+        tl::log(tl::who(*this) + ": the button \"" + n + "\" names no slot of this list");
         return;
     }
     curRewardId = slot;
@@ -206,5 +206,5 @@ void TestCode_RequestVideoReward::show(const char* text) {
     if (tl::Text* label = RewardVideoText.get())
         label->text = text;
     else
-        tl::log("TestCode_RequestVideoReward on \"" + name() + "\": RewardVideoText is not set");
+        tl::dataLog(*this, "RewardVideoText is not set");
 }

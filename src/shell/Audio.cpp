@@ -2,8 +2,8 @@
 
 #include "shell/detail/SceneData.h"
 
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 // ---------------------------------------------------------------- AudioManager
 

@@ -4,8 +4,8 @@
 #include "shell/GameState.h"
 #include "shell/detail/SceneData.h"
 
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 // ---------------------------------------------------------------- TreeMenu
 

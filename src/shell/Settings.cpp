@@ -5,8 +5,8 @@
 #include "shell/GameState.h"
 #include "shell/detail/SceneData.h"
 
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 namespace {
 /// Seconds the buttons panel animates (the gear is disabled and spins meanwhile).
@@ -203,7 +203,7 @@ void SettingsManager::showState(const tl::Ref<tl::SceneObject>& btn, const char*
     if (auto* img = btn->getComponent<tl::Image>())
         img->sprite = btnSprs[static_cast<size_t>(spriteIndex)];
     else
-        tl::log(shelldetail::who(*this) + ": " + field + " has no Image");
+        tl::log(tl::who(*this) + ": " + field + " has no Image");
 }
 
 void SettingsManager::BGMControl(int n) {
@@ -259,7 +259,7 @@ void SettingsManager::setGearEnabled(bool on) {
     if (auto* b = settingsBtn->getComponent<tl::Button>())
         b->setEnabled(on);
     else
-        tl::log(shelldetail::who(*this) + ": settingsBtn has no Button");
+        tl::log(tl::who(*this) + ": settingsBtn has no Button");
 }
 
 void SettingsManager::SettingsControl() {
@@ -331,7 +331,7 @@ void SettingPanel::start() {
 
 AudioControl* SettingPanel::control() const {
     AudioControl* c = AudioControl::instance.get();
-    if (!c) tl::log(shelldetail::who(*this) + ": no AudioControl in the scene");
+    if (!c) tl::log(tl::who(*this) + ": no AudioControl in the scene");
     return c;
 }
 
@@ -348,14 +348,14 @@ void SettingPanel::CheckSliderStatus() {
 }
 
 void SettingPanel::AdjustMusicVolume(tl::Slider* s) {
-    if (!s) return tl::log(shelldetail::who(*this) + ": AdjustMusicVolume has no slider");
+    if (!s) return tl::log(tl::who(*this) + ": AdjustMusicVolume has no slider");
     MusicVolume = s->value;
     tl::Prefs::of(engine()).setFloat(PrefKeys::MUSICVOL, MusicVolume);
     if (AudioControl* c = control()) c->BGVolumeControl(MusicVolume);
 }
 
 void SettingPanel::AdjustSfxVolume(tl::Slider* s) {
-    if (!s) return tl::log(shelldetail::who(*this) + ": AdjustSfxVolume has no slider");
+    if (!s) return tl::log(tl::who(*this) + ": AdjustSfxVolume has no slider");
     SfxVolume = s->value;
     tl::Prefs::of(engine()).setFloat(PrefKeys::SFXVOL, SfxVolume);
     if (AudioControl* c = control()) c->SfxVolumeControl(SfxVolume);

@@ -18,7 +18,7 @@ void ArrowAnimate::describe(tl::ClassInfo<ArrowAnimate>& c) {
 void ArrowAnimate::onEnable() {
     if (!isColorChange) return;
     // Recolouring needs the arrow and entry 1 of the sprites; without them nothing changes.
-    const std::string who = toolkit::detail::who(*this);
+    const std::string who = tl::who(*this);
     if (!Arrow) {
         tl::log(who + ": Arrow is not set");
         return;
@@ -34,7 +34,7 @@ void ArrowAnimate::onEnable() {
 void ArrowAnimate::update() {
     if (!isAnimate || !Arrow) return;
     if (!moveToObj) {
-        if (!reportedNoTarget_) tl::log(toolkit::detail::who(*this) + ": moveToObj is not set");
+        if (!reportedNoTarget_) tl::log(tl::who(*this) + ": moveToObj is not set");
         reportedNoTarget_ = true;
         return;
     }

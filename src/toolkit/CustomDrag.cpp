@@ -24,7 +24,7 @@ void CustomDrag::start() {
     tl::SceneObject* holder = engine().find("CustomDragHandler");
     custom = holder ? holder->getComponent<CustomDragHandler>() : nullptr;
     if (!custom)
-        tl::log(toolkit::detail::who(*this) +
+        tl::log(tl::who(*this) +
                 ": no scene object \"CustomDragHandler\" with a CustomDragHandler; ids are not recorded");
 }
 
@@ -42,7 +42,7 @@ void CustomDrag::onBeginDrag(tl::PointerData&) {
         t.setParent(&canvas->transform(), true);
         t.setAsLastSibling();
     } else {
-        tl::log(toolkit::detail::who(*this) + ": no scene object \"Canvas\" to lift the object into");
+        tl::log(tl::who(*this) + ": no scene object \"Canvas\" to lift the object into");
     }
 
     if (CustomDragHandler* handler = custom.get()) {

@@ -95,7 +95,7 @@ TEST_F(MediationTest, AnEmptyIdInTheSceneDataIsLoggedOncePerField) {
     obj.addComponent<MediationHandler>([](MediationHandler& m) { m.Android_App_id = "app"; });
     engine.frame(1.0f / 60.0f);
     for (const char* f : {"Android_Banner_id", "Android_Interstitial_id", "Android_RewardVideo_id"})
-        EXPECT_EQ(log.count(std::string("MediationHandler on \"Ads\": ") + f + " is empty"), 1) << f;
+        EXPECT_EQ(log.count(std::string("MediationHandler Ads: ") + f + " is empty"), 1) << f;
     EXPECT_EQ(log.count("Android_App_id is empty"), 0);
 }
 

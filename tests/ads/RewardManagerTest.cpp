@@ -336,7 +336,7 @@ TEST_F(RewardManagerTest, AStoredTextShorterThanTheListNeverReadsPastItsEnd) {
     build({.slots = 3});
     EXPECT_EQ(list->slotStates(), (std::vector<std::string>{"1", "", ""}));
     EXPECT_EQ(
-        log.count("RewardManager on \"Rewards\": the text stored under \"Shelf\" has 1 characters for 3 "
+        log.count("RewardManager Canvas/Rewards: the text stored under \"Shelf\" has 1 characters for 3 "
                   "slots; the missing slots stay locked"),
         1);
     EXPECT_FALSE(button(0).activeSelf());
@@ -397,7 +397,7 @@ TEST_F(RewardManagerTest, AButtonWhoseNameNamesNoSlotIsLoggedAndIgnored) {
         log.clear();
         list->rewardAdClick(&stray);
         EXPECT_EQ(log.lines(),
-                  std::vector<std::string>{std::string("RewardManager on \"Rewards\": the button \"") + n +
+                  std::vector<std::string>{std::string("RewardManager Canvas/Rewards: the button \"") + n +
                                            "\" names no slot of this list"});
         EXPECT_FALSE(popups[0]->activeSelf()) << n;
     }
@@ -414,7 +414,7 @@ TEST_F(RewardManagerTest, MissingPopupsAreLoggedNotFatal) {
     engine.frame(1.0f / 60.0f);
     log.clear();
     list->rewardAdClick(&button(0));
-    EXPECT_EQ(log.count("RewardManager on \"Rewards\": AdPopups[1] is not set"), 1);
+    EXPECT_EQ(log.count("RewardManager Canvas/Rewards: AdPopups[1] is not set"), 1);
     EXPECT_EQ(log.count("error:"), 0);
 }
 
@@ -463,5 +463,5 @@ TEST(TestCodeRequestVideoReward, ShowsTheStatusTexts) {
 
     auto& bare = e.createObject("Bare").addComponent<TestCode_RequestVideoReward>();
     bare.GiveReward();
-    EXPECT_EQ(log.count("TestCode_RequestVideoReward on \"Bare\": RewardVideoText is not set"), 1);
+    EXPECT_EQ(log.count("TestCode_RequestVideoReward Bare: RewardVideoText is not set"), 1);
 }

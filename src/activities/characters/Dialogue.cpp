@@ -7,8 +7,8 @@
 #include "shell/detail/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 namespace {
 
@@ -54,7 +54,7 @@ void Typewritter::start() {
     if (tl::SceneObject* panel = engine().find("SettingPanel"))
         settingsMngr = panel->getComponent<SettingsManager>();
     if (!settingsMngr)
-        tl::log(shelldetail::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
+        tl::log(tl::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
     if (StartOnPlay) StartTyping();
 }
 

@@ -4,8 +4,8 @@
 #include "shell/detail/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 namespace {
 

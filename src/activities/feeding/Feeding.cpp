@@ -83,34 +83,21 @@ void Feeding::describe(tl::ClassInfo<Feeding>& c) {
 
 // ---------------------------------------------------------------- scene-data access
 
-std::string Feeding::who() const {
-    return "Feeding " + object().path();
-}
-
 SettingsManager* Feeding::sound() {
     SettingsManager* s = SettingsManager::Instance.get();
     if (!s && !reportedNoSound_) {
         reportedNoSound_ = true;
-        tl::log(who() + ": no SettingsManager in the scene; its sounds are skipped");
+        tl::log(tl::who(*this) + ": no SettingsManager in the scene; its sounds are skipped");
     }
     return s;
 }
 
 tl::SceneObject* Feeding::entry(const ObjList& list, int n, const char* field) const {
-    if (n < 0 || static_cast<size_t>(n) >= list.size()) {
-        tl::log(who() + ": " + field + " has no entry " + std::to_string(n) + " (" +
-                std::to_string(list.size()) + " entries)");
-        return nullptr;
-    }
-    tl::SceneObject* o = list[static_cast<size_t>(n)].get();
-    if (!o) tl::log(who() + ": " + field + "[" + std::to_string(n) + "] is not set");
-    return o;
+    return tl::entry(list, n, *this, field);
 }
 
 tl::SceneObject* Feeding::need(const tl::Ref<tl::SceneObject>& r, const char* field) const {
-    tl::SceneObject* o = r.get();
-    if (!o) tl::log(who() + ": " + field + " is not set");
-    return o;
+    return tl::isSet(r, *this, field) ? r.get() : nullptr;
 }
 
 void Feeding::show(const tl::Ref<tl::SceneObject>& r, bool on, const char* field) {
@@ -122,7 +109,7 @@ void Feeding::addSlotAlpha(int n, float delta) {
     if (!slot) return;
     auto* group = slot->getComponent<tl::UiGroup>();
     if (!group) {
-        tl::log(who() + ": TableItem[" + std::to_string(n) + "] has no UiGroup");
+        tl::log(tl::who(*this) + ": TableItem[" + std::to_string(n) + "] has no UiGroup");
         return;
     }
     group->setAlpha(group->alpha() + delta);  // the group clamps to 0..1
@@ -202,7 +189,7 @@ void Feeding::fopen() {
 
 void Feeding::BeginDrag(tl::SceneObject* obj) {
     if (!obj) {
-        tl::log(who() + ": BeginDrag was bound without its food");
+        tl::log(tl::who(*this) + ": BeginDrag was bound without its food");
         curobj = nullptr;
         return;
     }
@@ -213,7 +200,7 @@ void Feeding::BeginDrag(tl::SceneObject* obj) {
         const bool isNumber = parseDecimalInt(obj->name(), food);
         if (!isNumber || food < 0 || food >= static_cast<int>(TableItem.size()) ||
             food >= static_cast<int>(objSpr.size())) {
-            tl::log(who() + ": food \"" + obj->name() + "\" is not a food number (TableItem has " +
+            tl::log(tl::who(*this) + ": food \"" + obj->name() + "\" is not a food number (TableItem has " +
                     std::to_string(TableItem.size()) + " entries, objSpr " + std::to_string(objSpr.size()) +
                     "); the drag is refused");
             curobj = nullptr;
@@ -231,7 +218,7 @@ void Feeding::BeginDrag(tl::SceneObject* obj) {
     const tl::Sprite& picture = objSpr[static_cast<size_t>(val)];
     if (picture.empty()) {
         // The food keeps the look it has in the fridge.
-        tl::log(who() + ": objSpr[" + std::to_string(val) + "] is not set");
+        tl::log(tl::who(*this) + ": objSpr[" + std::to_string(val) + "] is not set");
         return;
     }
     EM::SetSprite(obj, picture, 100.0f, true);
@@ -321,7 +308,7 @@ void Feeding::HandShow() {
         return count < 0 || static_cast<size_t>(count) >= list.size();
     };
     if (past(TableItem) || past(rabitArr)) {
-        tl::log(who() + ": HandShow: no table slot and animal " + std::to_string(count) + " (TableItem has " +
+        tl::log(tl::who(*this) + ": HandShow: no table slot and animal " + std::to_string(count) + " (TableItem has " +
                 std::to_string(TableItem.size()) + " entries, rabitArr " + std::to_string(rabitArr.size()) +
                 "); the hand guide is skipped");
         return;
@@ -343,7 +330,7 @@ tl::Routine Feeding::AnimEndCheck(int n) {
     if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
-        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" +
+        tl::log(tl::who(*this) + ": AnimSec has no entry " + std::to_string(n) + " (" +
                 std::to_string(AnimSec.size()) + " entries); the wait is skipped");
     }
     endEating(n);
@@ -354,7 +341,7 @@ tl::Routine Feeding::AnimEndCheck1(int n) {
     if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
         co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
     } else {
-        tl::log(who() + ": AnimSec has no entry " + std::to_string(n) + " (" +
+        tl::log(tl::who(*this) + ": AnimSec has no entry " + std::to_string(n) + " (" +
                 std::to_string(AnimSec.size()) + " entries); the wait is skipped");
     }
     endEating(n);

@@ -136,8 +136,6 @@ class Feeding : public tl::Component {
     void addSlotAlpha(int n, float delta);
     // Shows or hides a set reference (logged when not set).
     void show(const tl::Ref<tl::SceneObject>& r, bool on, const char* field);
-    // "Feeding <object path>", the start of every log line written for scene-data faults.
-    std::string who() const;
 
     bool reportedNoSound_ = false;
 };

@@ -4,8 +4,8 @@
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 namespace {
 

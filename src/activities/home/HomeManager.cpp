@@ -6,8 +6,8 @@
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;
-using shelldetail::hasEntry;
-using shelldetail::isSet;
+using tl::hasEntry;
+using tl::isSet;
 
 namespace {
 
@@ -65,7 +65,7 @@ void HomeManager::start() {
             if (auto* effect = child->object().getComponent<tl::ParticleSystem>()) {
                 particles.emplace_back(effect);
             } else {
-                tl::log(shelldetail::who(*this) + ": particleP child \"" + child->object().path() +
+                tl::log(tl::who(*this) + ": particleP child \"" + child->object().path() +
                         "\" has no ParticleSystem; left out");
             }
         }

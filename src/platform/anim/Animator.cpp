@@ -6,6 +6,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
@@ -151,10 +152,6 @@ const K& sampleStep(const std::vector<K>& keys, float t) {
 
 }  // namespace
 
-std::string Animator::who() const {
-    return "Animator \"" + object().path() + "\"";
-}
-
 void Animator::reportOnce(const std::string& key, const std::string& line) {
     auto& r = rt_->reported;
     if (std::find(r.begin(), r.end(), key) != r.end()) return;
@@ -222,7 +219,7 @@ void Animator::build() {
         if (!def.events.empty()) end = std::max(end, def.events.back().time);
         if (def.length < 0.0f || !std::isfinite(def.length))
             reportOnce("length:" + def.name,
-                       who() + ": clip \"" + def.name + "\": length must not be negative");
+                       tl::who(*this) + ": clip \"" + def.name + "\": length must not be negative");
         c.length = (def.length > 0.0f && std::isfinite(def.length)) ? def.length : end;
         if (hasKeys(def)) c.bindings.push_back({-1, targetIndex(def.path)});
         for (size_t k = 0; k < def.tracks.size(); ++k)
@@ -231,7 +228,7 @@ void Animator::build() {
         for (size_t j = 0; j < i; ++j)
             if (clips[j].name == def.name) {
                 reportOnce("dupclip:" + def.name,
-                           who() + ": two clips named \"" + def.name + "\"; the first is used");
+                           tl::who(*this) + ": two clips named \"" + def.name + "\"; the first is used");
                 break;
             }
         rt.clips.push_back(std::move(c));
@@ -243,7 +240,7 @@ void Animator::build() {
         st.speed = std::isfinite(s.speed) ? s.speed : 1.0f;
         st.layer = s.layer;
         if (st.layer < 0 || st.layer >= kMaxLayers) {
-            reportOnce("layer:" + s.name, who() + ": state \"" + s.name + "\": layer " +
+            reportOnce("layer:" + s.name, tl::who(*this) + ": state \"" + s.name + "\": layer " +
                                               std::to_string(s.layer) + " is outside 0.." +
                                               std::to_string(kMaxLayers - 1) + "; layer 0 used");
             st.layer = 0;
@@ -255,7 +252,7 @@ void Animator::build() {
                 break;
             }
         if (st.clip < 0)
-            reportOnce("clip:" + s.name, who() + ": state \"" + s.name + "\": no clip \"" + clipName +
+            reportOnce("clip:" + s.name, tl::who(*this) + ": state \"" + s.name + "\": no clip \"" + clipName +
                                              "\"; the state shows nothing");
         layerCount = std::max(layerCount, st.layer + 1);
         rt.states.push_back(st);
@@ -270,18 +267,18 @@ void Animator::build() {
         if (!any) {
             tr.from = findState(t.from, -1);
             if (tr.from < 0) {
-                reportOnce("from:" + t.from, who() + ": transition from unknown state \"" + t.from + "\"");
+                reportOnce("from:" + t.from, tl::who(*this) + ": transition from unknown state \"" + t.from + "\"");
                 continue;
             }
         }
         tr.to = findState(t.to, tr.from >= 0 ? rt.states[static_cast<size_t>(tr.from)].layer : -1);
         if (tr.to < 0) {
-            reportOnce("to:" + t.to, who() + ": transition to unknown state \"" + t.to + "\"");
+            reportOnce("to:" + t.to, tl::who(*this) + ": transition to unknown state \"" + t.to + "\"");
             continue;
         }
         if (any && tr.trigger.empty()) {
             reportOnce("anyexit:" + t.to,
-                       who() + ": transition from any state to \"" + t.to + "\" needs a trigger; ignored");
+                       tl::who(*this) + ": transition from any state to \"" + t.to + "\" needs a trigger; ignored");
             continue;
         }
         rt.transitions.push_back(std::move(tr));
@@ -315,7 +312,7 @@ void Animator::resolve(Target& t) {
     }
     if (!tr) {
         t.missing = true;
-        reportOnce("path:" + t.path, who() + ": no object at path \"" + t.path + "\"; its keys are ignored");
+        reportOnce("path:" + t.path, tl::who(*this) + ": no object at path \"" + t.path + "\"; its keys are ignored");
         return;
     }
     t.obj.set(&tr->object());
@@ -367,7 +364,7 @@ void Animator::enterDefaults() {
             s = findState(defaultState, 0);
             if (s < 0)
                 reportOnce("state:" + defaultState,
-                           who() + ": no state \"" + defaultState + "\" (defaultState)");
+                           tl::who(*this) + ": no state \"" + defaultState + "\" (defaultState)");
         }
         if (s < 0)
             for (size_t i = 0; i < rt_->states.size(); ++i)
@@ -390,7 +387,7 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
     ensureBuilt();
     int s = findState(state, layer);
     if (s < 0) {
-        std::string line = who() + ": no state \"" + std::string(state) + "\"";
+        std::string line = tl::who(*this) + ": no state \"" + std::string(state) + "\"";
         if (layer >= 0) line += " on layer " + std::to_string(layer);
         reportOnce("state:" + std::string(state), line);
         return;
@@ -404,7 +401,7 @@ void Animator::setTrigger(std::string_view trigger) {
     ensureBuilt();
     if (!usesTrigger(trigger)) {
         reportOnce("trigger:" + std::string(trigger),
-                   who() + ": no trigger \"" + std::string(trigger) + "\"");
+                   tl::who(*this) + ": no trigger \"" + std::string(trigger) + "\"");
         return;
     }
     auto& pending = rt_->triggers;
@@ -696,7 +693,7 @@ void Animator::dispatch(const AnimEvent& e) {
         if (!o.activeInHierarchy()) break;
     }
     if (!found)
-        reportOnce("method:" + e.method, who() + ": no method \"" + e.method + "\" for an animation event");
+        reportOnce("method:" + e.method, tl::who(*this) + ": no method \"" + e.method + "\" for an animation event");
 }
 
 void Animator::fireEvents() {

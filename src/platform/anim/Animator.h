@@ -270,7 +270,6 @@ class Animator : public Component {
     }
     double clipLength(int state) const;
     void playByName(const std::string& state) { play(state, -1, 0.0f); }
-    std::string who() const;
     int findState(std::string_view name, int layer) const;
     int targetIndex(std::string_view path);
     bool usesTrigger(std::string_view trigger) const;

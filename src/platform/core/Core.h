@@ -4,6 +4,7 @@
 //   SceneObject, Transform, Component     the object model (SceneObject.h, Transform.h, Component.h)
 //   ClassInfo, Registry, sendMessage      reflection (ClassInfo.h)
 //   SceneEvent                            scene-bound events (SceneEvent.h)
+//   who, isSet, hasEntry, entry           checks of scene-set fields, one log line each (SceneData.h)
 //   Routine, wait, nextFrame              timed sequences (Routine.h)
 //   Engine, System, Phase                 the context and frame loop (Engine.h)
 //   SceneManager, AsyncOperation          scene loads (SceneManager.h)
@@ -18,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneData.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"

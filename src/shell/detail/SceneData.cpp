@@ -4,16 +4,11 @@
 
 namespace shelldetail {
 
-std::string who(const tl::Component& c) {
-    return c.typeName() + " " + c.object().path();
-}
-
 void playState(tl::SceneObject& obj, std::string_view state, const tl::Component& c, std::string_view field) {
     obj.setActive(true);
     auto* anim = obj.getComponent<tl::Animator>();
     if (!anim) {
-        tl::log(who(c) + ": " + std::string(field) + " has no Animator to play \"" + std::string(state) +
-                "\"");
+        tl::dataLog(c, std::string(field) + " has no Animator to play \"" + std::string(state) + "\"");
         return;
     }
     anim->setEnabled(true);

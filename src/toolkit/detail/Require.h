@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the toolkit: the objects and components an operation needs, or an exception that
-// names the operation and what is missing (the engine logs it as one line); the start of the
-// components' scene-data lines.
+// names the operation and what is missing (the engine logs it as one line).
 #include <stdexcept>
 #include <string>
 
@@ -26,11 +25,6 @@ template <class C>
 C& needComponent(tl::SceneObject& obj, const char* op) {
     if (C* c = obj.getComponent<C>()) return *c;
     throw Missing(std::string(op) + ": \"" + obj.path() + "\" has no " + C::staticClassInfo().name());
-}
-
-/// "<Class> <object path>", the start of every scene-data line a toolkit component writes.
-inline std::string who(const tl::Component& c) {
-    return c.typeName() + " " + c.object().path();
 }
 
 }  // namespace toolkit::detail
