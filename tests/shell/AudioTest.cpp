@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
 #include "shell/Audio.h"
+#include "support/ShellFixture.h"
 
 namespace {
 

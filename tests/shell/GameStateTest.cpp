@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "../platform/ui/UiFixture.h"
 #include "shell/GameState.h"
+#include "support/UiFixture.h"
 
 namespace {
 

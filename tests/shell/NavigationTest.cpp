@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
 #include "platform/ui/EventSystem.h"
 #include "shell/Navigation.h"
+#include "support/ShellFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ShellFixture.h"
 #include "shell/Settings.h"
+#include "support/ShellFixture.h"
 
 namespace {
 

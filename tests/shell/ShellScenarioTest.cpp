@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "shell/ShellScenario.h"
+#include "support/ShellFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // ArrowAnimate: recolouring on enable and the steady swing made of repeated identical requests.
 #include <gtest/gtest.h>
 
-#include "ToolkitFixture.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/PointerComponents.h"
 
 using tktest::expectVec3Near;

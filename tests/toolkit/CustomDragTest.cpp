@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitFixture.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/PointerComponents.h"
 
 using tktest::bind;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitFixture.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;

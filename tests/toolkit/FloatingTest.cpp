@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ToolkitFixture.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/PointerComponents.h"
 
 namespace {

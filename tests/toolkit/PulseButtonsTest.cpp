@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ToolkitFixture.h"
 #include "platform/audio/Audio.h"
 #include "shell/Audio.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/PointerComponents.h"
 
 using tktest::bind;

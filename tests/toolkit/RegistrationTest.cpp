@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ToolkitFixture.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/io/SceneReader.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "support/ToolkitFixture.h"
 #include "toolkit/Toolkit.h"
 
 namespace {

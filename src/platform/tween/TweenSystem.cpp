@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
@@ -262,6 +263,7 @@ void TweenSystem::kill(Hot& t) {
     const TweenId id = idOf(t);
     t.flags &= static_cast<std::uint8_t>(~kAlive);
     ++dead_;
+    TL_ASSERT(t.slot < slots_.size() && slots_[t.slot].index < tweens_.size(), "a live tween owns its slot");
     Slot& slot = slots_[t.slot];
     if (++slot.gen == 0) slot.gen = 1;
     freeSlots_.push_back(t.slot);
@@ -474,6 +476,7 @@ void TweenSystem::compact() {
             freeCold_.push_back(t.cold);
         }
     }
+    TL_ASSERT(tweens_.size() - w == dead_, "the dead count matches the entries dropped");
     tweens_.resize(w);
     dead_ = 0;
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "CharactersFixture.h"
+#include "support/CharactersFixture.h"
 
 using chartest::pictures;
 

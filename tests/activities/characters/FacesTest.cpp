@@ -1,8 +1,8 @@
 // EyeBlinkControl and LipControl: picture sets by character, places, the blink and talk timings.
 #include <gtest/gtest.h>
 
-#include "CharactersFixture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/CharactersFixture.h"
 
 using chartest::describeRuns;
 using chartest::pictures;

@@ -2,10 +2,10 @@
 // scene lists left short.
 #include <gtest/gtest.h>
 
-#include "../../platform/ui/UiFixture.h"
 #include "activities/home/Home.h"
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
+#include "support/UiFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "../../platform/ui/UiFixture.h"
 #include "activities/home/Home.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
+#include "support/UiFixture.h"
 
 namespace {
 

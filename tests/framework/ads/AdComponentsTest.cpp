@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../Doubles.h"
 #include "framework/ads/AdComponents.h"
 #include "framework/bootstrap/VelmoraManager.h"
 #include "platform/core/Log.h"
+#include "support/Doubles.h"
 
 using namespace Velmora::Ads;
 using fwtest::Problems;

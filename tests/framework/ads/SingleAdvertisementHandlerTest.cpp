@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeAdNetwork.h"
 #include "framework/ads/AdFactories.h"
 #include "framework/ads/SingleAdvertisementHandler.h"
 #include "framework/ads/VelmoraAdvertisement.h"
 #include "platform/core/Log.h"
+#include "support/FakeAdNetwork.h"
 
 using namespace Velmora::Ads::Api;
 using ads_test::FakeAdNetwork;

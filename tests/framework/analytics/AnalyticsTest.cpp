@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "../Doubles.h"
 #include "framework/analytics/Analytics.h"
 #include "framework/bootstrap/VelmoraManager.h"
 #include "platform/core/Log.h"
+#include "support/Doubles.h"
 
 using namespace Velmora::Analytics::Api;
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../Doubles.h"
 #include "framework/ads/NullAds.h"
 #include "framework/ads/SingleAdvertisementHandler.h"
 #include "framework/analytics/Analytics.h"
@@ -12,6 +11,7 @@
 #include "framework/loading/SceneLoading.h"
 #include "framework/notifications/Notifications.h"
 #include "platform/core/Log.h"
+#include "support/Doubles.h"
 
 using namespace Velmora;
 using fwtest::Problems;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "../Doubles.h"
 #include "framework/bootstrap/VelmoraManager.h"
 #include "framework/loading/LoadingScreen.h"
 #include "framework/loading/MediationSeam.h"
 #include "platform/core/Log.h"
+#include "support/Doubles.h"
 
 using namespace Velmora::LoadingScreen;
 using Impl::LoadingScreen;

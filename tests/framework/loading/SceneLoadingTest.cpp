@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "../Doubles.h"
 #include "framework/loading/LoadingScreen.h"
 #include "framework/loading/SceneLoading.h"
 #include "platform/core/Log.h"
+#include "support/Doubles.h"
 
 using namespace Velmora::LoadingScreen::Api;
 using fwtest::RecordingAdHandler;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../Doubles.h"
 #include "framework/notifications/Notifications.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "support/Doubles.h"
 
 using namespace Velmora::Notifications::Api;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
 #include "platform/assets/AssetPaths.h"
+#include "support/TempAssets.h"
 
 using namespace tl;
 namespace fs = std::filesystem;

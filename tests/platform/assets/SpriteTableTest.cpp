@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/core/Log.h"
+#include "support/TempAssets.h"
 
 using namespace tl;
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/core/ClassInfo.h"
+#include "support/TempAssets.h"
 
 using namespace tl;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "../assets/TempAssets.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/core/Log.h"
+#include "support/TempAssets.h"
 
 using namespace tl;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestComponents.h"
+#include "support/TestComponents.h"
 
 using namespace tl;
 using coretest::Derived;

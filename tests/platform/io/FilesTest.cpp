@@ -1,8 +1,8 @@
 // Paths inside the assets folder.
 #include <gtest/gtest.h>
 
-#include "IoTestTypes.h"
 #include "platform/io/SceneReader.h"
+#include "support/IoTestTypes.h"
 
 namespace fs = std::filesystem;
 

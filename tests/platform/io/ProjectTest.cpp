@@ -1,10 +1,10 @@
 // The assets folder as a whole: build list, installed reader, resources, checkAll.
 #include <gtest/gtest.h>
 
-#include "IoTestTypes.h"
 #include "app/Registration.h"
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
+#include "support/IoTestTypes.h"
 
 using namespace tl;
 using iotest::Mover;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "IoTestTypes.h"
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
+#include "support/IoTestTypes.h"
 
 using namespace tl;
 using iotest::Mover;

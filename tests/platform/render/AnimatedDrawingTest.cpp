@@ -1,8 +1,8 @@
 // Animators and particle systems reach what is drawn.
-#include "../ui/UiFixture.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/fx/ParticleSystem.h"
+#include "support/UiFixture.h"
 
 using namespace tl;
 using uitest::UiFixture;

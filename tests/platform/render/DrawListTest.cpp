@@ -1,4 +1,4 @@
-#include "../ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace tl;
 using uitest::makeSprite;

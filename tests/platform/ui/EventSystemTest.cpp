@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace tl;
 using uitest::Probe;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace tl;
 using uitest::UiFixture;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "UiFixture.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "support/UiFixture.h"
 
 using namespace tl;
 using uitest::UiFixture;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/ui/UiFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
@@ -16,6 +15,7 @@
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
 #include "shell/Settings.h"
+#include "support/UiFixture.h"
 
 namespace shelltest {
 

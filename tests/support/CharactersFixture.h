@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "../../shell/ShellFixture.h"
 #include "activities/characters/Characters.h"
+#include "support/ShellFixture.h"
 
 namespace chartest {
 
