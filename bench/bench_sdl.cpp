@@ -6,15 +6,13 @@
 
 #include <filesystem>
 
-#include "platform/anim/Registration.h"
+#include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/Registration.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/Raster.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"
-#include "platform/demo/Demo.h"
 #include "platform/io/SceneReader.h"
 #include "platform/ui/Ui.h"
 
@@ -29,10 +27,7 @@ struct SandboxView {
 
     SandboxView() {
         const std::filesystem::path assets = std::filesystem::path(TL_SOURCE_DIR) / "assets";
-        tl::registerAudioTypes(registry);
-        tl::registerMotionTypes(registry);
-        tl::registerUiTypes(registry);
-        tl::demo::registerDemoTypes(registry);
+        app::registerAllTypes(registry);  // the sandbox uses engine and demo types
         tl::Log::toStdout(false);
         engine.random().seed(1);
         engine.system<tl::AssetPaths>().setRoot(assets);

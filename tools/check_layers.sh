@@ -7,7 +7,7 @@ cd "$root" || exit 2
 fail=0
 report() { echo "layering: $1"; fail=1; }
 while IFS= read -r hit; do report "$hit"; done < <(
-  grep -rnE '#include\s*[<"](SDL|box2d/|nlohmann/|imgui|CLI/)' src/shell src/toolkit src/activities src/framework src/ads 2>/dev/null)
+  grep -rnE '#include\s*[<"](SDL|box2d/|nlohmann/|imgui|CLI/)' src/shell src/toolkit src/activities src/framework src/ads src/demo 2>/dev/null)
 while IFS= read -r hit; do report "$hit"; done < <(
   grep -rnE '#include\s*[<"](SDL|imgui)' src/platform --include='*.h' --include='*.cpp' 2>/dev/null | grep -v '^src/platform/backend/sdl/')
 while IFS= read -r hit; do report "$hit"; done < <(

@@ -4,7 +4,7 @@
 #include "ads/RewardManager.h"
 #include "ads/VideoAdHandler.h"
 
-void registerAdTypes(tl::Registry& registry) {
+void registerAdsTypes(tl::Registry& registry) {
     registry.add<MediationHandler>();
     registry.add<BannerActivate>();
     registry.add<ShowInAds>();

@@ -6,4 +6,4 @@ class Registry;
 }
 
 /// Adds every component type of the game's advert code to `registry`.
-void registerAdTypes(tl::Registry& registry);
+void registerAdsTypes(tl::Registry& registry);

@@ -4,28 +4,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "activities/characters/CharacterScenario.h"
-#include "activities/feeding/FeedingScenario.h"
+#include "app/Modules.h"
 #include "app/Options.h"
-#include "app/Registration.h"
 #include "framework/common/Singleton.h"
 #include "platform/ads/Ads.h"
-#include "platform/ads/AdsScenario.h"
-#include "platform/anim/AnimScenarioCommands.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/AudioScenarioCommands.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
 #include "platform/io/Resources.h"
 #include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsScenario.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Registration.h"
-#include "platform/ui/UiScenarioCommands.h"
-#include "shell/ShellScenario.h"
 #ifdef TL_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -121,14 +113,7 @@ int main(int argc, char** argv) {
 
     if (!opt.scenario.empty()) {
         tl::ScenarioRunner runner(engine);
-        tl::registerPrefsScenarioCommands(runner);
-        tl::registerUiScenarioCommands(runner);
-        tl::registerAudioScenarioCommands(runner);
-        tl::registerAnimScenarioCommands(runner);
-        registerShellScenarioCommands(runner);
-        tl::registerAdScenarioCommands(runner);
-        registerFeedingScenarioCommands(runner);
-        registerCharacterScenarioCommands(runner);
+        app::registerAllScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }
     tl::RunOptions run;

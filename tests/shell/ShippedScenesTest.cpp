@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "app/Modules.h"
 #include "framework/bootstrap/VelmoraManager.h"
 #include "framework/loading/SceneLoading.h"
 #include "platform/anim/Animator.h"

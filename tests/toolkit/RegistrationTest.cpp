@@ -8,6 +8,7 @@
 
 #include "platform/assets/SpriteTable.h"
 #include "platform/io/SceneReader.h"
+#include "platform/render/Registration.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "support/ToolkitFixture.h"
 #include "toolkit/Toolkit.h"
@@ -60,6 +61,7 @@ struct ToolkitScene : ::testing::Test {
         std::filesystem::create_directories(root / "scenes");
         std::ofstream(root / "scenes" / "Toolkit.json") << kScene;
         tl::registerUiTypes(registry);
+        tl::registerRenderTypes(registry);
         registerToolkitTypes(registry);
         registry.add<tktest::Receiver>();
         tl::installUi(engine);

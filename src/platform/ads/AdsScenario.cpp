@@ -27,7 +27,7 @@ std::string bannerWord(const ScreenBanner& b) {
 
 }  // namespace
 
-void registerAdScenarioCommands(ScenarioRunner& runner) {
+void registerAdSdkScenarioCommands(ScenarioRunner& runner) {
     runner.addCommand("ad", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         AdSdk& sdk = AdSdk::of(r.engine());
         const std::string onScreen = kindWord(sdk.currentAdvert().kind);

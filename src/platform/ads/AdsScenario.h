@@ -10,5 +10,5 @@
 namespace tl {
 class ScenarioRunner;
 /// Adds `ad` and `expect ad` to a runner.
-void registerAdScenarioCommands(ScenarioRunner& runner);
+void registerAdSdkScenarioCommands(ScenarioRunner& runner);
 }  // namespace tl

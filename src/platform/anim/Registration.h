@@ -1,10 +1,10 @@
 #pragma once
-// Registration of the motion modules' types (anim, fx, physics) with the scene reader's registry:
-//   registerMotionTypes   Animator and its clip/state records, ParticleSystem and ParticleBurst,
-//                         Body2D, BoxCollider2D, CircleCollider2D
+// Registration of the animation module's types with the scene reader's registry:
+//   registerAnimTypes   Animator and its clip, track, key, event, state and transition records
+// Its scenario commands: AnimScenarioCommands.h.
 namespace tl {
 class Registry;
 
-/// Registers every component and struct type of platform/anim, platform/fx and platform/physics.
-void registerMotionTypes(Registry& registry);
+/// Registers every component and struct type of platform/anim.
+void registerAnimTypes(Registry& registry);
 }  // namespace tl

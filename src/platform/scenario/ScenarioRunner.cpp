@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/scenario/detail/TransformCommands.h"
 
 namespace tl {
 namespace {
@@ -46,6 +47,7 @@ bool parsePoint(const std::string& s, float& x, float& y) {
 }
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::make_unique<LogCapture>()) {
+    detail::addTransformCommands(*this);
     addCommand("load", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         if (a.size() != 1) return err = "usage: load SCENE", false;
         if (!r.engine().scenes().loadScene(a[0])) return err = "no scene named " + a[0], false;

@@ -2,7 +2,6 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -23,8 +22,6 @@ void registerUiTypes(Registry& r) {
     r.add<Slider>();
     r.add<ScrollView>();
     r.add<PointerEvents>();
-    r.add<Camera>();
-    r.add<SpriteRenderer>();
 }
 
 void installUi(Engine& e) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/detail/UiExpectations.h"
 
 namespace tl {
 namespace {
@@ -166,6 +167,7 @@ bool expectAlphaCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }  // namespace
 
 void registerUiScenarioCommands(ScenarioRunner& r) {
+    detail::addUiExpectations(r);
     r.addCommand("tap", tapCommand);
     r.addCommand("drag", dragCommand);
     r.addCommand("slider", sliderCommand);

@@ -9,6 +9,9 @@
 //   gui "TEXT"                             presses the Gui button of that text on the next pass
 //                                          (a space in TEXT also matches a line break)
 //   expect alpha PATH VALUE                effectiveAlpha of the object within 0.01
+//   expect text PATH "TEXT"                the object's Text label shows exactly TEXT
+//   expect sprite PATH ID|none|off         the sprite its UI image (else its world sprite) shows;
+//                                          off while that image or sprite is switched off
 // Input goes through the EventSystem like a finger's: a tap on an object covered by another
 // pointer target hits the top one.
 namespace tl {

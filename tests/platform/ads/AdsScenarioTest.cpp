@@ -12,7 +12,7 @@ struct AdsScenario : ::testing::Test {
     Engine engine;
     AdSdk& sdk = AdSdk::of(engine);
     ScenarioRunner runner{engine};
-    AdsScenario() { registerAdScenarioCommands(runner); }
+    AdsScenario() { registerAdSdkScenarioCommands(runner); }
 
     // Runs a script; returns its exit code and keeps what it printed.
     int run(const std::string& text, std::string* out = nullptr) {

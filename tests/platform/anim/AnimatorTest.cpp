@@ -412,8 +412,7 @@ TEST_F(AnimatorFixture, UnknownNamesAreLoggedOnceAndChangeNothing) {
     for (Expect e : {Expect{"no state \"Jump\""}, Expect{"no state \"Idle\" on layer 3"},
                      Expect{"no trigger \"fly\""}, Expect{"no method \"noSuchMethod\""}}) {
         EXPECT_EQ(logs.count(e.text), 1) << e.text;
-        EXPECT_EQ(logs.count(std::string("Animator girl: ") + e.text), 1)
-            << "names the object: " << e.text;
+        EXPECT_EQ(logs.count(std::string("Animator girl: ") + e.text), 1) << "names the object: " << e.text;
     }
     EXPECT_EQ(logs.lines().size(), 4u);
 }
@@ -504,7 +503,7 @@ TEST_F(AnimatorFixture, DefinitionsChangedAtRunTimeAreTakenOver) {
 
 TEST(AnimatorSceneData, RegisteredTypesCarryTheFieldNamesScenesUse) {
     Registry registry;
-    registerMotionTypes(registry);
+    registerAnimTypes(registry);
     const ClassInfoBase* animator = registry.find("Animator");
     ASSERT_NE(animator, nullptr);
     for (const char* f : {"clips", "states", "transitions", "defaultState", "speed"})

@@ -1,7 +1,7 @@
 // The assets folder as a whole: build list, installed reader, resources, checkAll.
 #include <gtest/gtest.h>
 
-#include "app/Registration.h"
+#include "app/Modules.h"
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
 #include "support/IoTestTypes.h"

@@ -67,6 +67,7 @@ struct SceneData : ::testing::Test {
         std::filesystem::create_directories(root / "scenes");
         std::ofstream(root / "scenes" / "Ui.json") << kScene;
         registerUiTypes(registry);
+        registerRenderTypes(registry);
         registry.add<Counter>();
         installUi(engine);
     }
@@ -120,6 +121,7 @@ TEST_F(SceneData, UiObjectsReadFromASceneFileWorkAsBuilt) {
 TEST(UiRegistration, EveryConcreteTypeIsRegisteredAndMakesItself) {
     Registry r;
     registerUiTypes(r);
+    registerRenderTypes(r);
     for (const char* name : {"Canvas", "RectTransform", "UiGroup", "Image", "Text", "Button", "Toggle",
                              "Slider", "ScrollView", "PointerEvents", "Camera", "SpriteRenderer"}) {
         const ClassInfoBase* info = r.find(name);

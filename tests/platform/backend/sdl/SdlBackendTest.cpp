@@ -12,14 +12,12 @@
 #include <set>
 #include <sstream>
 
-#include "platform/anim/Registration.h"
+#include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/Registration.h"
 #include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"
-#include "platform/demo/Demo.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/io/SceneReader.h"
 #include "platform/ui/Ui.h"
@@ -77,10 +75,7 @@ class TempDir {
 class Sandbox : public ::testing::Test {
   protected:
     Sandbox() {
-        registerAudioTypes(registry);
-        registerMotionTypes(registry);
-        registerUiTypes(registry);
-        demo::registerDemoTypes(registry);
+        app::registerAllTypes(registry);  // the sandbox uses engine and demo types
         engine.random().seed(1);
         engine.system<AssetPaths>().setRoot(kAssets);
         EXPECT_TRUE(engine.system<SpriteTable>().load().empty());

@@ -1,11 +1,13 @@
-#include "activities/feeding/FeedingScenario.h"
+#include "platform/scenario/detail/TransformCommands.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/core/Core.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/scenario/ScenarioRunner.h"
 
 namespace {
@@ -38,7 +40,9 @@ std::string show(const std::vector<float>& v) {
 
 }  // namespace
 
-void registerFeedingScenarioCommands(tl::ScenarioRunner& runner) {
+namespace tl::detail {
+
+void addTransformCommands(tl::ScenarioRunner& runner) {
     runner.addCommand("expect position", [](tl::ScenarioRunner& r, const Args& a, std::string& err) {
         r.countCheck();
         std::vector<float> want, within{0.01f};
@@ -67,3 +71,5 @@ void registerFeedingScenarioCommands(tl::ScenarioRunner& runner) {
         return true;
     });
 }
+
+}  // namespace tl::detail

@@ -1,5 +1,5 @@
 #pragma once
-// Scenario commands for dialogue scenes:
+// Internal to the UI module's scenario commands: what a label or a picture shows.
 //   expect text PATH "TEXT"   the Text label of the object at PATH shows exactly TEXT ("" for empty)
 //   expect sprite PATH ID     the object's UI image (or else its world sprite) shows sprite ID
 //                             ("none" for no sprite); "off" when that image or sprite is switched off
@@ -7,5 +7,7 @@ namespace tl {
 class ScenarioRunner;
 }
 
-/// Adds the dialogue commands to a runner.
-void registerCharacterScenarioCommands(tl::ScenarioRunner& runner);
+namespace tl::detail {
+/// Adds `expect text` and `expect sprite` to a runner.
+void addUiExpectations(ScenarioRunner& runner);
+}  // namespace tl::detail

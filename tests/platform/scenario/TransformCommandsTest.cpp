@@ -1,18 +1,17 @@
-// The position and scale expectations of the feeding room's scripts.
+// The runner's position and scale expectations.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "activities/feeding/FeedingScenario.h"
 #include "platform/core/Core.h"
 #include "platform/scenario/ScenarioRunner.h"
 
 namespace {
 
-struct FeedingCommands : ::testing::Test {
+struct TransformCommands : ::testing::Test {
     tl::Engine engine;
 
-    FeedingCommands() {
+    TransformCommands() {
         tl::SceneObject& parent = engine.createObject("Room");
         parent.transform().setPosition({1.0f, 2.0f, 0.0f});
         parent.transform().setLocalScale({2.0f, 2.0f, 1.0f});
@@ -24,7 +23,6 @@ struct FeedingCommands : ::testing::Test {
 
     int run(const std::string& script, std::string& out) {
         tl::ScenarioRunner r(engine);
-        registerFeedingScenarioCommands(r);
         testing::internal::CaptureStdout();
         const int rc = r.runText(script);
         out = testing::internal::GetCapturedStdout();
@@ -32,7 +30,7 @@ struct FeedingCommands : ::testing::Test {
     }
 };
 
-TEST_F(FeedingCommands, WorldPositionAndLocalScaleOfAnObjectInactiveOrNot) {
+TEST_F(TransformCommands, WorldPositionAndLocalScaleOfAnObjectInactiveOrNot) {
     std::string out;
     EXPECT_EQ(run("expect position Room/Food -6.4,-0.1\n"
                   "expect position Room/Food -6.405,-0.095\n"
@@ -44,7 +42,7 @@ TEST_F(FeedingCommands, WorldPositionAndLocalScaleOfAnObjectInactiveOrNot) {
         << out;
 }
 
-TEST_F(FeedingCommands, MismatchesAndBadLinesFailNamingWhatWasFound) {
+TEST_F(TransformCommands, MismatchesAndBadLinesFailNamingWhatWasFound) {
     struct Case {
         const char* line;
         const char* says;

@@ -1,4 +1,4 @@
-#include "activities/characters/CharacterScenario.h"
+#include "platform/ui/detail/UiExpectations.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +47,11 @@ bool expectSprite(tl::ScenarioRunner& r, const Args& a, std::string& err) {
 
 }  // namespace
 
-void registerCharacterScenarioCommands(tl::ScenarioRunner& runner) {
+namespace tl::detail {
+
+void addUiExpectations(tl::ScenarioRunner& runner) {
     runner.addCommand("expect text", expectText);
     runner.addCommand("expect sprite", expectSprite);
 }
+
+}  // namespace tl::detail

@@ -1,4 +1,4 @@
-#include "platform/demo/Demo.h"
+#include "demo/Demo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 
-namespace tl::demo {
+namespace demo {
+
+using namespace tl;
 
 // ---------------------------------------------------------------- DragToPointer
 
@@ -150,12 +152,5 @@ void SandboxHud::onKeyDown(Key key) {
     if (key == Key::Back) engine().requestQuit();
 }
 
-void registerDemoTypes(Registry& r) {
-    r.add<DragToPointer>();
-    r.add<Scaler>();
-    r.add<SpringPopUp>();
-    r.add<Dropper>();
-    r.add<SandboxHud>();
-}
 
-}  // namespace tl::demo
+}  // namespace demo

@@ -1,28 +1,25 @@
 #pragma once
-// Small engine-side components for the sandbox scene (the visual smoke test of the front end).
-// Game code does not use them; the game's own toolkit has its counterparts.
+// Small components of the sandbox scene (the visual smoke test of the front end). They sit with
+// the game code, above the engine; the activities do not use them (the toolkit has their
+// counterparts).
 //   DragToPointer   drags its object with the pointer, lifted (scaled up) while held
 //   Scaler          setScale(float): a uniform scale of its object, from a slider for instance
 //   SpringPopUp     show()/hide() a panel that springs open (scale tween, Ease::Spring)
 //   Dropper         drop(): puts a physics body back at its start, above the scene, to fall again
 //   SandboxHud      the Gui overlay (how to play, frame rate, a "Drop the ball" button); the back
 //                   key quits
-//   registerDemoTypes   registers the five with a scene reader's registry
+// Registered by registerDemoTypes (Registration.h).
 #include <glm/glm.hpp>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Pointer.h"
 
-namespace tl {
-class Registry;
-}
-
-namespace tl::demo {
+namespace demo {
 
 /// Moves its object with the pointer while dragged (the point grabbed stays under the pointer)
 /// and lifts it: scales it by `liftScale` while held, springing back on release.
-class DragToPointer : public Component, public PointerHandler {
+class DragToPointer : public tl::Component, public tl::PointerHandler {
     TL_COMPONENT(DragToPointer);
 
   public:
@@ -30,15 +27,15 @@ class DragToPointer : public Component, public PointerHandler {
     float liftScale = 1.15f;
 
     /// Press, release and drag events.
-    unsigned pointerEvents() const override { return kPointerDown | kPointerUp | kDragEvents; }
+    unsigned pointerEvents() const override { return tl::kPointerDown | tl::kPointerUp | tl::kDragEvents; }
     /// Lifts the object.
-    void onPointerDown(PointerData& d) override;
+    void onPointerDown(tl::PointerData& d) override;
     /// Sets it down again.
-    void onPointerUp(PointerData& d) override;
+    void onPointerUp(tl::PointerData& d) override;
     /// Keeps the offset from the pointer to the object.
-    void onBeginDrag(PointerData& d) override;
+    void onBeginDrag(tl::PointerData& d) override;
     /// Moves the object with the pointer (z kept).
-    void onDrag(PointerData& d) override;
+    void onDrag(tl::PointerData& d) override;
 
   private:
     glm::vec3 offset_{0.0f};
@@ -47,12 +44,12 @@ class DragToPointer : public Component, public PointerHandler {
 };
 
 /// A uniform scale of `target` (its own object when none) relative to the scale it woke with.
-class Scaler : public Component {
+class Scaler : public tl::Component {
     TL_COMPONENT(Scaler);
 
   public:
     /// The object scaled (null: this object).
-    Ref<SceneObject> target;
+    tl::Ref<tl::SceneObject> target;
 
     /// Remembers the starting scale.
     void awake() override;
@@ -64,12 +61,12 @@ class Scaler : public Component {
 };
 
 /// Shows a panel that springs open and hides it again.
-class SpringPopUp : public Component {
+class SpringPopUp : public tl::Component {
     TL_COMPONENT(SpringPopUp);
 
   public:
     /// The panel shown and hidden (hidden at awake).
-    Ref<SceneObject> panel;
+    tl::Ref<tl::SceneObject> panel;
     /// Seconds after the start before it shows by itself (negative: never).
     float showAfter = -1.0f;
     /// Seconds it stays open before it hides by itself (0: until hide()).
@@ -89,7 +86,7 @@ class SpringPopUp : public Component {
 
 /// Drops its object's physics body again from where it started (x moved at random within
 /// `spread`), every `interval` seconds or on drop().
-class Dropper : public Component {
+class Dropper : public tl::Component {
     TL_COMPONENT(Dropper);
 
   public:
@@ -109,25 +106,22 @@ class Dropper : public Component {
 };
 
 /// The sandbox's Gui overlay and back key.
-class SandboxHud : public Component, public KeyHandler {
+class SandboxHud : public tl::Component, public tl::KeyHandler {
     TL_COMPONENT(SandboxHud);
 
   public:
     /// The dropper the Gui button drops (null: no button).
-    Ref<Dropper> dropper;
+    tl::Ref<Dropper> dropper;
 
     /// Smooths the frame rate shown.
     void update() override;
     /// How to play, the frame rate and the "Drop the ball" button.
-    void onGui(Gui& gui) override;
+    void onGui(tl::Gui& gui) override;
     /// Back (Escape) quits.
-    void onKeyDown(Key key) override;
+    void onKeyDown(tl::Key key) override;
 
   private:
     float fps_ = 0.0f;
 };
 
-/// Registers DragToPointer, Scaler, SpringPopUp, Dropper and SandboxHud.
-void registerDemoTypes(Registry& registry);
-
-}  // namespace tl::demo
+}  // namespace demo

@@ -1,5 +1,5 @@
 #pragma once
-// Scenario commands that the feeding room's scripts use to see where a dropped food went:
+// Internal to the scenario runner: its built-in expectations about where objects stand.
 //   expect position PATH X,Y [within D]   the object's world x and y are X and Y within D world
 //                                         units (default 0.01)
 //   expect scale PATH X,Y,Z               the object's local scale is (X, Y, Z) within 0.001
@@ -7,5 +7,7 @@ namespace tl {
 class ScenarioRunner;
 }
 
-/// Adds the commands above to a runner.
-void registerFeedingScenarioCommands(tl::ScenarioRunner& runner);
+namespace tl::detail {
+/// Adds the transform expectations to a runner (its constructor does).
+void addTransformCommands(ScenarioRunner& runner);
+}  // namespace tl::detail
