@@ -1,6 +1,7 @@
 #include "shell/Registration.h"
 
 #include "platform/core/ClassInfo.h"
+#include "shell/ActivityEnd.h"
 #include "shell/Audio.h"
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
@@ -15,6 +16,7 @@ void registerShellTypes(tl::Registry& registry) {
     registry.add<ReplayManager>();
     registry.add<ExitPanel>();
     registry.add<ObjManager>();
+    registry.add<ActivityEnd>();
     registry.add<AudioManager>();
     registry.add<AudioControl>();
     registry.add<SettingsManager>();

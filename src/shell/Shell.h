@@ -4,9 +4,12 @@
 //                    preference key table kPrefKeys with PrefKeys and readPref* look-ups
 //   Navigation.h     TreeMenu, MenuManager, SwitchSceneOld, ReplayManager, ExitPanel, ObjManager
 //   Audio.h          AudioManager (sixteen sources, mute and volume subsets), AudioControl
+//   ActivityEnd.h    ActivityEnd: the shared end (mode's next button) of activities that only
+//                    report completion
 //   Settings.h       SettingsManager (settings panel, sound operations, home/menu/restart), SettingPanel
 //   Registration.h   registerShellTypes
 //   ShellScenario.h  scenario commands: expect mode, set/expect static, expect settings, sound
+#include "shell/ActivityEnd.h"
 #include "shell/Audio.h"
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
