@@ -108,14 +108,17 @@ bool sliderCommand(ScenarioRunner& r, const Args& a, std::string& err) {
         return err = "usage: slider PATH VALUE (VALUE 0..1)", false;
     SceneObject* o = findActive(r, a[0], err);
     if (!o) return false;
-    Slider* s = o->getComponent<Slider>();
-    if (!s) return err = a[0] + " has no Slider", false;
+    // Held weakly: the gesture runs frames, and a scene load landing during them frees the slider.
+    Ref<Slider> held = o->getComponent<Slider>();
+    if (!held) return err = a[0] + " has no Slider", false;
     // Take the handle where it is and move it along the track by the change of value.
-    glm::vec3 now = s->trackPoint(s->normalizedValue());
-    glm::vec3 from = s->handleRect ? s->handleRect->worldCenter() : now;
-    glm::vec3 to = from + (s->trackPoint(want) - now);
+    glm::vec3 now = held->trackPoint(held->normalizedValue());
+    glm::vec3 from = held->handleRect ? held->handleRect->worldCenter() : now;
+    glm::vec3 to = from + (held->trackPoint(want) - now);
     Engine& e = r.engine();
     gesture(r, toScreen(e, from), toScreen(e, to), 10);
+    Slider* s = held.get();
+    if (!s) return err = "slider " + a[0] + " was destroyed during the drag (a scene load landed)", false;
     // What the slider can hold: whole-number sliders round.
     float v = s->minValue + want * (s->maxValue - s->minValue);
     if (s->wholeNumbers) v = std::round(v);
@@ -141,6 +144,9 @@ bool guiCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     if (!g) return err = "gui: the immediate-mode UI is not the headless one", false;
     g->pressButton(a[0]);
     r.frames(1);
+    // Nothing is kept across a frame: the installed Gui is asked for again.
+    g = GuiSystem::of(r.engine()).headless();
+    if (!g) return err = "gui: the immediate-mode UI changed during the frame", false;
     if (!g->lastPressMatched()) {
         std::string drawn;
         for (auto& en : g->lastPass())

@@ -122,6 +122,22 @@ TEST_F(Commands, SliderDragsTheHandleToTheValue) {
     EXPECT_NE(out.find("slider Canvas/slider is at 0.2"), std::string::npos) << out;
 }
 
+TEST_F(Commands, ASliderWhoseSceneIsLeftDuringTheDragIsAFailureNotARead) {
+    // Moving the slider loads another scene: the load lands in the middle of the gesture and the
+    // slider is freed before the command would read where it ended.
+    engine.scenes().setBuildList({"Elsewhere"});
+    engine.scenes().setBuilder([](Engine& e, Scene& s, const std::string&) {
+        e.createObjectIn(s, "Elsewhere root");
+        return true;
+    });
+    slider->onValueChanged.addListener([this] { engine.scenes().loadScene("Elsewhere"); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run("slider Canvas/slider 0.9\n"), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("slider Canvas/slider was destroyed during the drag"), std::string::npos) << out;
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Elsewhere");
+}
+
 TEST_F(Commands, KeyBackAndGuiButtons) {
     Back& back = *engine.find("Game")->getComponent<Back>();
     DebugPanel& panel = *engine.find("Ads")->getComponent<DebugPanel>();
