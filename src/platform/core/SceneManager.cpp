@@ -69,6 +69,12 @@ bool SceneManager::loadNow(std::string_view name, LoadSceneMode mode) {
     return ok;
 }
 
+bool SceneManager::startIn(std::string_view name) {
+    if (!known(name, "loadScene")) return false;
+    if (build_.front() != name) loadNow(build_.front());
+    return loadNow(name);
+}
+
 bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
     if (!builder_) {
         logError("SceneManager", "loadScene", "no scene reader is installed");
