@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/scenario/ScenarioRunner.h"
@@ -44,6 +45,58 @@ glm::vec3 centreOf(const SceneObject& o) {
     return o.transform().position();
 }
 
+/// The number of a pick "@N" (N up to nine digits), or -1 when `s` is no pick.
+long pickNumber(const std::string& s) {
+    if (s.size() < 2 || s.size() > 10 || s[0] != '@') return -1;
+    long n = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+bool takesPointer(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->isDestroyedComponent() || !c->isActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->pointerEvents() != 0) return true;
+    }
+    return false;
+}
+
+/// Pick number n: the n-th, counting modulo their number, of the active objects that take pointer
+/// input (of the active sliders when `sliders`), in object order; null when there are none.
+SceneObject* pick(Engine& e, long n, bool sliders) {
+    std::vector<SceneObject*> found;
+    for (SceneObject* o : e.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const Slider* s = sliders ? o->getComponent<Slider>() : nullptr;
+        if (sliders ? (s && s->isActiveAndEnabled()) : takesPointer(*o)) found.push_back(o);
+    }
+    return found.empty() ? nullptr : found[static_cast<size_t>(n) % found.size()];
+}
+
+/// Where a gesture starts or ends, in world units: an object's centre (PATH), a world point
+/// (X,Y) or a pick (@N). False with `err` set for a missing or inactive object; `none` is set
+/// for a pick with nothing to pick (the gesture is then left out).
+bool placeOf(ScenarioRunner& r, const std::string& what, glm::vec3& out, bool& none, std::string& err) {
+    float x, y;
+    if (parsePoint(what, x, y)) {
+        out = {x, y, 0.0f};
+        return true;
+    }
+    if (long n = pickNumber(what); n >= 0) {
+        SceneObject* o = pick(r.engine(), n, false);
+        none = none || !o;
+        if (o) out = centreOf(*o);
+        return true;
+    }
+    SceneObject* o = findActive(r, what, err);
+    if (!o) return false;
+    out = centreOf(*o);
+    return true;
+}
+
 glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
     glm::vec3 s = Camera::mainView(e).worldToScreen(world);
     return {s.x, s.y};
@@ -64,10 +117,12 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int 
 }
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    if (a.size() != 1) return err = "usage: tap PATH", false;
-    SceneObject* o = findActive(r, a[0], err);
-    if (!o) return false;
-    glm::vec2 p = toScreen(r.engine(), centreOf(*o));
+    if (a.size() != 1) return err = "usage: tap PATH|X,Y|@N", false;
+    glm::vec3 at;
+    bool none = false;
+    if (!placeOf(r, a[0], at, none, err)) return false;
+    if (none) return true;
+    glm::vec2 p = toScreen(r.engine(), at);
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(p);
     r.frames(1);
@@ -77,7 +132,7 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }
 
 bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    const char* usage = "usage: drag PATH to PATH|X,Y [steps N]";
+    const char* usage = "usage: drag PATH|X,Y|@N to PATH|X,Y|@N [steps N]";
     if ((a.size() != 3 && a.size() != 5) || a[1] != "to") return err = usage, false;
     int steps = 10;
     if (a.size() == 5) {
@@ -86,28 +141,27 @@ bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
             return err = usage, false;
         steps = static_cast<int>(n);
     }
-    SceneObject* from = findActive(r, a[0], err);
-    if (!from) return false;
-    glm::vec3 target;
-    float x, y;
-    if (parsePoint(a[2], x, y)) {
-        target = {x, y, 0.0f};
-    } else {
-        SceneObject* to = findActive(r, a[2], err);
-        if (!to) return false;
-        target = centreOf(*to);
-    }
+    glm::vec3 from, to;
+    bool none = false;
+    if (!placeOf(r, a[0], from, none, err) || !placeOf(r, a[2], to, none, err)) return false;
+    if (none) return true;
     Engine& e = r.engine();
-    gesture(r, toScreen(e, centreOf(*from)), toScreen(e, target), steps);
+    gesture(r, toScreen(e, from), toScreen(e, to), steps);
     return true;
 }
 
 bool sliderCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     float want;
     if (a.size() != 2 || !parseNumber(a[1], want) || want < 0.0f || want > 1.0f)
-        return err = "usage: slider PATH VALUE (VALUE 0..1)", false;
-    SceneObject* o = findActive(r, a[0], err);
-    if (!o) return false;
+        return err = "usage: slider PATH|@N VALUE (VALUE 0..1)", false;
+    SceneObject* o = nullptr;
+    if (long n = pickNumber(a[0]); n >= 0) {
+        o = pick(r.engine(), n, true);
+        if (!o) return true;  // no slider to move
+    } else {
+        o = findActive(r, a[0], err);
+        if (!o) return false;
+    }
     // Held weakly: the gesture runs frames, and a scene load landing during them frees the slider.
     Ref<Slider> held = o->getComponent<Slider>();
     if (!held) return err = a[0] + " has no Slider", false;

@@ -1,10 +1,15 @@
 #pragma once
 // Scenario commands of the UI module:
-//   tap PATH                               press and release on the object's centre (2 frames)
-//   drag PATH to PATH|X,Y [steps N]        press, N moves (default 10), release; one frame each;
-//                                          X,Y is a world point
-//   slider PATH VALUE                      drags the slider's handle until its normalized value
+//   tap PATH|X,Y|@N                        press and release on the object's centre, or at a
+//                                          world point (2 frames)
+//   drag PATH|X,Y|@N to PATH|X,Y|@N [steps N]
+//                                          press, N moves (default 10), release; one frame each
+//   slider PATH|@N VALUE                   drags the slider's handle until its normalized value
 //                                          is VALUE (0..1); fails when it did not get there
+//   @N (random play)                       a pick: the N-th, counting from 0 and modulo their
+//                                          number, of the active objects that take pointer input
+//                                          (for slider: of the active sliders), in object order;
+//                                          with none to pick, the command does nothing and holds
 //   key back                               the back key (one frame)
 //   gui "TEXT"                             presses the Gui button of that text on the next pass
 //                                          (a space in TEXT also matches a line break)

@@ -138,6 +138,29 @@ TEST_F(Commands, ASliderWhoseSceneIsLeftDuringTheDragIsAFailureNotARead) {
     EXPECT_EQ(engine.scenes().activeSceneName(), "Elsewhere");
 }
 
+TEST_F(Commands, PointsAndPicksForRandomPlay) {
+    // A world point: the button's centre is canvas (-400, 0), world (-4, 0).
+    EXPECT_EQ(run("tap -4,0\ntap -4.9,0.4\ntap -5.1,0\n"), 0);
+    EXPECT_EQ(clicks, 2) << "the third tap is just outside the button";
+    // Picks count the objects that take pointer input (button, hidden, food0, slider), modulo.
+    EXPECT_EQ(run("tap @0\ntap @4\ntap @8\n"), 0);
+    EXPECT_EQ(clicks, 5);
+    SceneObject& food = *engine.find("Canvas/food0");
+    EXPECT_EQ(run("drag @2 to 9,-4 steps 3\n"), 0);
+    EXPECT_NEAR(food.transform().position().x, 9.0f, 1e-3f);
+    EXPECT_EQ(run("drag 9,-4 to -14,9\n"), 0) << "a drag off the screen";
+    EXPECT_NEAR(food.transform().position().x, -14.0f, 1e-3f);
+    EXPECT_EQ(run("slider @7 0.6\n"), 0) << "the only slider, whatever the number";
+    EXPECT_NEAR(slider->normalizedValue(), 0.6f, 0.01f);
+    EXPECT_EQ(run("tap @\n"), 1);
+    EXPECT_EQ(run("tap @x1\n"), 1);
+
+    // With nothing to pick, the gesture is left out and the line holds.
+    for (SceneObject* o : engine.allObjects()) o->setActive(false);
+    EXPECT_EQ(run("tap @3\ndrag @1 to 0,0\nslider @0 0.1\n"), 0);
+    EXPECT_EQ(clicks, 5);
+}
+
 TEST_F(Commands, KeyBackAndGuiButtons) {
     Back& back = *engine.find("Game")->getComponent<Back>();
     DebugPanel& panel = *engine.find("Ads")->getComponent<DebugPanel>();
