@@ -110,8 +110,9 @@ class Prefs : public System {
     /// Bytes of the file for the current contents (what the next save writes).
     size_t fileBytes() const { return bytes_; }
 
-    /// Largest file the store reads or writes (1 MiB: a child's settings take a few hundred bytes).
-    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    /// Largest file the store reads or writes (256 KiB: a child's settings take a few hundred bytes,
+    /// and a full store still saves within a frame).
+    static constexpr size_t kMaxFileBytes = size_t{256} << 10;
 
     /// Real seconds between attempts after a failed save (a full disk is not hammered every frame).
     static constexpr double kRetrySeconds = 2.0;

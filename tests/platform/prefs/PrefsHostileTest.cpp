@@ -293,13 +293,13 @@ TEST_F(PrefsTest, TheFileNeverGrowsPastItsLimitAndSaysSoOnce) {
     Prefs& p = Prefs::of(engine);
     ASSERT_TRUE(p.open(dir));
     LogCapture log;
-    const std::string chunk(100 * 1024, 'x');
+    const std::string chunk(25 * 1024, 'x');
     int kept = 0;
     for (int i = 0; i < 20; ++i) {
         p.setString("blob" + std::to_string(i), chunk);
         kept += p.hasKey("blob" + std::to_string(i));
     }
-    EXPECT_EQ(kept, 10) << "ten chunks of 100 KiB fit in 1 MiB, the eleventh does not";
+    EXPECT_EQ(kept, 10) << "ten chunks of 25 KiB fit in 256 KiB, the eleventh does not";
     // Fill up to the last byte: the line `s "pad" "..."` takes 11 bytes around its text (the
     // header's count stays two digits long).
     p.setString("pad", std::string(Prefs::kMaxFileBytes - p.fileBytes() - 11, 'p'));
@@ -308,7 +308,7 @@ TEST_F(PrefsTest, TheFileNeverGrowsPastItsLimitAndSaysSoOnce) {
     p.setInt("one more", 1);
     engine.runFrames(1);
     EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "prefs: the store is full (its file may take 1048576 bytes); changes that "
+                               "prefs: the store is full (its file may take 262144 bytes); changes that "
                                "would make it larger are refused"});
     EXPECT_FALSE(p.hasKey("one more"));
     EXPECT_LE(fs::file_size(file), Prefs::kMaxFileBytes);
@@ -352,7 +352,7 @@ TEST_F(PrefsTest, AFileLargerThanTheLimitIsSetAsideUnreadAndSavesLand) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0],
               "prefs: " + file +
-                  " is damaged (too large: 104857600 bytes, a store holds at most 1048576); set "
+                  " is damaged (too large: 104857600 bytes, a store holds at most 262144); set "
                   "aside as " +
                   aside[0] + ", starting with empty preferences");
     EXPECT_EQ(fs::file_size(aside[0]), 100u << 20) << "kept whole";
