@@ -137,6 +137,10 @@ Script makeSoakScript(const std::string& scene, std::uint64_t seed, double secon
         if (t >= nextReport) {
             // The same scene, loaded afresh, at every report: counts compare like with like.
             returnTo(scene, s.events);
+            // What the test recorders keep (log lines, sounds played) is let go, so the report
+            // measures the game.
+            s.events.push_back("forget log");
+            s.events.push_back("forget played");
             s.events.push_back("report");
             nextReport += everySeconds;
         }

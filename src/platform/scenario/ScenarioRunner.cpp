@@ -120,6 +120,12 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         r.watches_.push_back({a[0], r.logs().count(a[0])});
         return true;
     });
+    addCommand("forget log", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        if (!a.empty()) return err = "usage: forget log", false;
+        r.capture_->clear();
+        for (Watch& w : r.watches_) w.seen = 0;
+        return true;
+    });
     addCommand("report", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         if (!a.empty()) return err = "usage: report", false;
         Engine& e = r.engine();

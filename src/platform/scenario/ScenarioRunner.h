@@ -8,6 +8,8 @@
 //   watch nolog "TEXT"      from this line on, a line fails as soon as a log line containing TEXT
 //                           has appeared during it (the failure names that log line)
 //   report                  logs "report: frame F, time T s, objects N, resident K kB"
+//   forget log              forgets the lines captured so far (long runs; expect log then sees
+//                           only later lines)
 //   setFrameLimit(n)        a script that would run more than n frames fails at that line
 #include <functional>
 #include <map>

@@ -121,7 +121,7 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     glm::vec3 at;
     bool none = false;
     if (!placeOf(r, a[0], at, none, err)) return false;
-    if (none) return true;
+    if (none) return r.frames(2), true;  // no input, the same time
     glm::vec2 p = toScreen(r.engine(), at);
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(p);
@@ -144,7 +144,7 @@ bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     glm::vec3 from, to;
     bool none = false;
     if (!placeOf(r, a[0], from, none, err) || !placeOf(r, a[2], to, none, err)) return false;
-    if (none) return true;
+    if (none) return r.frames(steps + 2), true;
     Engine& e = r.engine();
     gesture(r, toScreen(e, from), toScreen(e, to), steps);
     return true;
@@ -157,7 +157,7 @@ bool sliderCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     SceneObject* o = nullptr;
     if (long n = pickNumber(a[0]); n >= 0) {
         o = pick(r.engine(), n, true);
-        if (!o) return true;  // no slider to move
+        if (!o) return r.frames(12), true;  // no slider to move: the time a move takes
     } else {
         o = findActive(r, a[0], err);
         if (!o) return false;

@@ -9,7 +9,8 @@
 //   @N (random play)                       a pick: the N-th, counting from 0 and modulo their
 //                                          number, of the active objects that take pointer input
 //                                          (for slider: of the active sliders), in object order;
-//                                          with none to pick, the command does nothing and holds
+//                                          with none to pick, the command gives no input but
+//                                          runs the same frames, and holds
 //   key back                               the back key (one frame)
 //   gui "TEXT"                             presses the Gui button of that text on the next pass
 //                                          (a space in TEXT also matches a line break)

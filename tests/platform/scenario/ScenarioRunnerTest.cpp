@@ -146,6 +146,21 @@ TEST_F(Runner, AFrameLimitStopsTheScriptAtTheLineThatWentPastIt) {
     EXPECT_EQ(runner.framesRun(), 100);
 }
 
+TEST_F(Runner, ForgetLogLetsGoOfTheCapturedLinesAndKeepsWatching) {
+    runner.addCommand("say", [](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
+        log(a.at(0));
+        return true;
+    });
+    std::string out;
+    EXPECT_EQ(runCaptured(runner,
+                          "say \"error: early\"\nwatch nolog \"error:\"\nforget log\nexpect nolog "
+                          "\"error:\"\nsay \"error: late\"",
+                          out),
+              1);
+    EXPECT_NE(out.find("script:5: failed:"), std::string::npos) << out;
+    EXPECT_EQ(runner.logs().lines(), std::vector<std::string>{"error: late"});
+}
+
 TEST_F(Runner, ReportLogsFramesObjectsAndMemory) {
     EXPECT_EQ(runner.runText("load One\nframes 4\nreport"), 0);
     ASSERT_EQ(runner.logs().count("report: "), 1);

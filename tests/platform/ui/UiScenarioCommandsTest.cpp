@@ -155,10 +155,12 @@ TEST_F(Commands, PointsAndPicksForRandomPlay) {
     EXPECT_EQ(run("tap @\n"), 1);
     EXPECT_EQ(run("tap @x1\n"), 1);
 
-    // With nothing to pick, the gesture is left out and the line holds.
+    // With nothing to pick, no input is given, the same frames run, and the line holds.
     for (SceneObject* o : engine.allObjects()) o->setActive(false);
-    EXPECT_EQ(run("tap @3\ndrag @1 to 0,0\nslider @0 0.1\n"), 0);
+    const auto before = engine.time().frameCount;
+    EXPECT_EQ(run("tap @3\ndrag @1 to 0,0 steps 4\nslider @0 0.1\n"), 0);
     EXPECT_EQ(clicks, 5);
+    EXPECT_EQ(engine.time().frameCount - before, 2u + 6u + 12u);
 }
 
 TEST_F(Commands, KeyBackAndGuiButtons) {
