@@ -27,7 +27,7 @@ void PopupClose::describe(tl::ClassInfo<PopupClose>& c) {
 }
 
 void PopupClose::onEnable() {
-    closing_ = false;
+    closedAt_ = -1.0;
     OpenPopups& open = engine().system<OpenPopups>();
     open.remove(this);
     open.order.emplace_back(this);
@@ -37,12 +37,16 @@ void PopupClose::onDisable() {
     engine().system<OpenPopups>().remove(this);
 }
 
+bool PopupClose::closing() const {
+    return closedAt_ >= 0.0 && engine().time().realTime - closedAt_ < kClosingSeconds;
+}
+
 bool PopupClose::isTopMost() const {
-    if (closing_) return false;
+    if (closing()) return false;
     const auto& order = engine().system<OpenPopups>().order;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const PopupClose* p = it->get();
-        if (!p || p->closing_ || !p->enabled() || !p->object().activeInHierarchy()) continue;
+        if (!p || p->closing() || !p->enabled() || !p->object().activeInHierarchy()) continue;
         return p == this;
     }
     return false;
@@ -57,8 +61,8 @@ void PopupClose::onKeyDown(tl::Key key) {
 }
 
 void PopupClose::Close() {
-    if (closing_) return;
-    closing_ = true;
+    if (closing()) return;
+    closedAt_ = engine().time().realTime;
     if (onClose.boundCount() > 0 || onClose.listenerCount() > 0)
         onClose.invoke();
     else

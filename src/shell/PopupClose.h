@@ -4,7 +4,9 @@
 // "no thanks" buttons (the scene binds those to Close). Closing runs `onClose` when the scene
 // bound it (the settings panel's own closing animation, the exit dialog's ClosePanel), else the
 // popup simply hides. A back key that closed a popup is used up, so the exit dialog does not
-// open on the same press.
+// open on the same press. A popup that closes through its own animation counts as closing for
+// kClosingSeconds (longer than the shipped closing animations): a second back key then goes to
+// the popup below it, not to this one again; still shown after that, it is open again.
 //   PopupClose   Close(), isTopMost()
 #include "platform/core/Core.h"
 #include "platform/ui/Pointer.h"
@@ -14,6 +16,9 @@ class PopupClose : public tl::Component, public tl::KeyHandler {
     TL_COMPONENT(PopupClose);
 
   public:
+    /// Real seconds a popup counts as closing after Close().
+    static constexpr double kClosingSeconds = 0.7;
+
     /// What closing does; with no binding the object hides itself.
     tl::SceneEvent onClose;
 
@@ -23,11 +28,12 @@ class PopupClose : public tl::Component, public tl::KeyHandler {
     void onDisable() override;
     /// The back key closes the top-most open popup and uses the key up.
     void onKeyDown(tl::Key key) override;
-    /// Closes the popup (once until it opens again).
+    /// Closes the popup (once while it counts as closing).
     void Close();
     /// True when this is the open popup opened last (and not already closing).
     bool isTopMost() const;
 
   private:
-    bool closing_ = false;
+    bool closing() const;
+    double closedAt_ = -1.0;
 };

@@ -40,20 +40,30 @@ TEST_F(Popups, TheBackKeyClosesTheLastOpenedPopupOnlyAndIsUsedUp) {
     EXPECT_TRUE(exit.panelIn());
 }
 
-TEST_F(Popups, ABoundCloseRunsInsteadOfHidingAndRunsOncePerOpening) {
+TEST_F(Popups, ABoundCloseRunsInsteadOfHidingOnceWhileItsAnimationRuns) {
+    PopupClose& below = popup("Offer");
     PopupClose& panel = popup("Settings");
     int closes = 0;
     panel.onClose.addListener([&] { ++closes; });
+    below.object().setActive(true);
     panel.object().setActive(true);
     frame();
-    panel.Close();
-    back();  // still closing (its animation would run now): not the top-most any more
+    back();
     EXPECT_EQ(closes, 1);
-    EXPECT_TRUE(panel.object().activeSelf());
+    EXPECT_TRUE(panel.object().activeSelf()) << "its own animation hides it";
+    // While it closes, a second back key is for the popup below it.
+    back();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(below.object().activeSelf());
+    // Still shown well after its closing time (the scene opened it again): open, closable again.
+    advance(static_cast<float>(PopupClose::kClosingSeconds) + 0.1f);
+    back();
+    EXPECT_EQ(closes, 2);
+    // Hidden and shown again, it is the top-most at once.
     panel.object().setActive(false);
     panel.object().setActive(true);
     back();
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(closes, 3);
 }
 
 struct Gate : shelltest::ShellFixture {
