@@ -73,5 +73,5 @@ TEST(RewardedUnlockEndToEnd, TheAdvertDebugSceneDrivesEveryAdvertFromItsOverlayA
     DataDir dir;
     ProgramRun r = play("debug_scene.scn", dir.path, "AdsDebug");
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("13 passed, 0 failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("14 passed, 0 failed"), std::string::npos) << r.output;
 }

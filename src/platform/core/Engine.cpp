@@ -551,6 +551,22 @@ void Engine::runRoutines() {
 
 // ---------------------------------------------------------------- frame
 
+bool Engine::screenCovered() const {
+    for (const auto& [type, s] : systems_)
+        if (s->coversScreen()) return true;
+    return false;
+}
+
+bool Engine::backToCover() {
+    bool covered = false;
+    for (const auto& [type, s] : systems_)
+        if (s->coversScreen()) {
+            covered = true;
+            guarded("System", "coverBack", [&] { s->coverBack(); });
+        }
+    return covered;
+}
+
 void Engine::addSystem(Phase phase, std::unique_ptr<System> s, const std::type_info& t) {
     System* raw = s.get();
     auto key = std::type_index(t);

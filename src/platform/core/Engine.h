@@ -39,6 +39,11 @@ class System {
     virtual void run(Engine&) {}
     /// Called for each object just before it is freed.
     virtual void objectFreed(SceneObject&) {}
+    /// True while this system shows something over the whole game (a full-screen advert): the
+    /// game then gets no pointer input and no back key (Engine::screenCovered).
+    virtual bool coversScreen() const { return false; }
+    /// The back key while this system covers the screen (it may close what it shows).
+    virtual void coverBack() {}
 };
 
 class Engine {
@@ -137,6 +142,13 @@ class Engine {
         return ref;
     }
     /// The system of type S, or null when none was made.
+    /// True while a system covers the whole game (see System::coversScreen).
+    bool screenCovered() const;
+    /// Gives the back key to the systems covering the game; false when none does (the game then
+    /// gets the key).
+    bool backToCover();
+
+    /// The system of type S when it exists, else null (never creates one).
     template <class S>
     S* findSystem() const {
         auto it = systems_.find(std::type_index(typeid(S)));

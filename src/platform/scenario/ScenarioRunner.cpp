@@ -109,6 +109,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         if (now != a[0]) return err = "found " + (now.empty() ? std::string("no scene") : now), false;
         return true;
     });
+    addCommand("expect quit", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        r.countCheck();
+        bool want;
+        if (a.size() != 1 || !parseBool(a[0], want)) return err = "usage: expect quit true|false", false;
+        const bool is = r.engine().quitRequested();
+        if (is != want) return err = std::string("found ") + (is ? "true" : "false"), false;
+        return true;
+    });
 }
 
 ScenarioRunner::~ScenarioRunner() = default;

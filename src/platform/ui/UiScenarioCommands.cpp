@@ -64,10 +64,17 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int 
 }
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    if (a.size() != 1) return err = "usage: tap PATH", false;
-    SceneObject* o = findActive(r, a[0], err);
-    if (!o) return false;
-    glm::vec2 p = toScreen(r.engine(), centreOf(*o));
+    if (a.size() != 1) return err = "usage: tap PATH|X,Y", false;
+    glm::vec3 at;
+    float x, y;
+    if (parsePoint(a[0], x, y)) {
+        at = {x, y, 0.0f};
+    } else {
+        SceneObject* o = findActive(r, a[0], err);
+        if (!o) return false;
+        at = centreOf(*o);
+    }
+    glm::vec2 p = toScreen(r.engine(), at);
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(p);
     r.frames(1);

@@ -1,6 +1,7 @@
 #pragma once
 // Scenario commands of the UI module:
-//   tap PATH                               press and release on the object's centre (2 frames)
+//   tap PATH|X,Y                           press and release on the object's centre, or at a world
+//                                          point (2 frames)
 //   drag PATH to PATH|X,Y [steps N]        press, N moves (default 10), release; one frame each;
 //                                          X,Y is a world point
 //   slider PATH VALUE                      drags the slider's handle until its normalized value

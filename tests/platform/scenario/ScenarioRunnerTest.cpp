@@ -41,11 +41,12 @@ TEST_F(Runner, BuiltInCommandsPass) {
         expect nolog "built Two"
         expect active Root true
         expect active Root/Hidden false
+        expect quit false
         wait 0.5
         frames 3
     )";
     EXPECT_EQ(runner.runText(script), 0);
-    EXPECT_EQ(runner.checked(), 6);
+    EXPECT_EQ(runner.checked(), 7);
     EXPECT_GE(engine.time().time, 0.5);
 }
 
@@ -63,6 +64,7 @@ TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
         {"jump high", "unknown command jump"},
         {"wait soon", "usage: wait SECONDS"},
         {"frames -3", "usage: frames N"},
+        {"expect quit true", "found false"},
     };
     for (auto& c : cases) {
         Engine e;

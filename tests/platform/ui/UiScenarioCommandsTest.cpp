@@ -85,6 +85,12 @@ TEST_F(Commands, TapHitsTheTopTargetAsAFingerWould) {
     EXPECT_EQ(coveredClicks, 0);
     EXPECT_EQ(run("tap Canvas/nothing\n"), 1);
     EXPECT_EQ(run("tap\n"), 1);
+    // A world point: on the button, then beside everything.
+    const glm::vec3 b = engine.find("Canvas/button")->transform().position();
+    EXPECT_EQ(run("tap " + std::to_string(b.x) + "," + std::to_string(b.y) + "\n"), 0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(run("tap -9.5,5\n"), 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Commands, DragMovesAlongStepsToAnObjectOrAWorldPoint) {

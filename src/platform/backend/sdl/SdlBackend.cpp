@@ -118,15 +118,6 @@ class Frontend {
     bool overlayBlocksGame() const {
         return std::any_of(overlays_.begin(), overlays_.end(), [](const auto& o) { return o->blocksGame(); });
     }
-    /// Offers the back key to the overlays, top-most first; true when one took it.
-    bool overlayBack() {
-        for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
-            bool taken = false;
-            guarded("Overlay", "back", [&] { taken = (*it)->back(); });
-            if (taken) return true;
-        }
-        return false;
-    }
     GuiLayer& gui() { return *gui_; }
     SpriteCache& cache() { return cache_; }
 

@@ -8,6 +8,8 @@
 //                      without a display it says so, suggests --headless and returns 1
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
+//   registerSdlScenarioCommands   `screenshot FILE`: a script writes the scene as it stands
+//                      as a 1920 x 1080 PNG (drawn off-screen; game time does not advance)
 //   Overlay, OverlayPainter   things drawn over the game and the Gui, with the first say over
 //                      presses and the back key (Overlay.h); the advertising SDK's test adverts
 //                      are one (AdvertOverlay.h): banner strip, interstitial cover with its close
@@ -38,6 +40,10 @@ class Engine;
 
 /// The SDL back end (see the index above).
 std::unique_ptr<Backend> makeSdlBackend();
+
+class ScenarioRunner;
+/// Adds `screenshot FILE` to a runner.
+void registerSdlScenarioCommands(ScenarioRunner& runner);
 
 /// The SDL2_mixer mixer on the default audio device; null with `why` set when none opens.
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);
