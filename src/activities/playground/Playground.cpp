@@ -306,7 +306,7 @@ void playground::endDrag(int t) {
         if (tool && EM::getDistance(dragged, tool) < kDropDistance) {
             setposObj(t);
         } else {
-            // An old parent gone meanwhile leaves the player where it was lifted to.
+            // A player whose old parent is gone (or that had none) stays under the drag layer.
             if (tempParent) {
                 dragged->transform().setParent(&tempParent->transform(), true);
                 dragged->transform().setSiblingIndex(tempIndex);
