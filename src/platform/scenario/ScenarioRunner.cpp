@@ -1,6 +1,7 @@
 #include "platform/scenario/ScenarioRunner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         int n;
         if (a.size() != 1 || !parseInt(a[0], n)) return err = "usage: frames N", false;
         r.frames(n);
+        return true;
+    });
+    // seed N: restarts the engine's random sequence, so that what a script plays next does not
+    // depend on the draws of the scenes it passed through before.
+    addCommand("seed", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        int n;
+        if (a.size() != 1 || !parseInt(a[0], n)) return err = "usage: seed N", false;
+        r.engine().random().seed(static_cast<std::uint64_t>(n));
         return true;
     });
     // expect log "TEXT" [times N]: some line logged so far contains TEXT (exactly N lines).

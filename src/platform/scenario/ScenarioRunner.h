@@ -1,7 +1,7 @@
 #pragma once
 // Scenario scripts: a text script, one command a line, '#' starts a comment. The runner knows
-// load, wait, frames, expect log|nolog|active|scene|quit|position|scale; other modules add theirs
-// (tap, drag, slider, key, gui, ad, expect alpha, ...) with addCommand, without changing it.
+// load, wait, frames, seed, expect log|nolog|active|scene|quit|position|scale; other modules add
+// theirs (tap, drag, slider, key, gui, ad, expect alpha, ...) with addCommand, without changing it.
 //   ScenarioRunner r(engine); registerXCommands(r); r.runFile(path) -> exit code (0 all held)
 #include <functional>
 #include <map>

@@ -50,6 +50,17 @@ TEST_F(Runner, BuiltInCommandsPass) {
     EXPECT_GE(engine.time().time, 0.5);
 }
 
+TEST_F(Runner, SeedRestartsTheRandomSequence) {
+    // The same seed given twice, with other draws in between, repeats what follows it.
+    ASSERT_EQ(runner.runText("seed 7"), 0);
+    const int first = engine.random().range(0, 1'000'000);
+    engine.random().range(0, 10);
+    ASSERT_EQ(runner.runText("seed 7"), 0);
+    EXPECT_EQ(engine.random().range(0, 1'000'000), first);
+    ASSERT_EQ(runner.runText("seed 8"), 0);
+    EXPECT_NE(engine.random().range(0, 1'000'000), first);
+}
+
 TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
     struct Case {
         const char* script;
@@ -65,6 +76,7 @@ TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
         {"wait soon", "usage: wait SECONDS"},
         {"frames -3", "usage: frames N"},
         {"expect quit true", "found false"},
+        {"seed x", "usage: seed N"},
     };
     for (auto& c : cases) {
         Engine e;
