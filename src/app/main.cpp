@@ -12,6 +12,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/audio/SoundTable.h"
+#include "platform/audio/VoiceBank.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
 #include "platform/io/Resources.h"
@@ -33,6 +34,15 @@ fs::path findAssets(const app::Options& o) {
     if (!o.assetsDir.empty()) return fs::absolute(o.assetsDir);
     if (auto found = tl::AssetPaths::locate()) return *found;
     return fs::absolute("assets");
+}
+
+/// The spoken dialogue: "voice" beside the executable (the build puts it there), else beside the
+/// assets folder (an installed game).
+fs::path findVoice(const fs::path& assets) {
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "voice", ec)) return exe.parent_path() / "voice";
+    return assets.parent_path() / "voice";
 }
 
 /// The back end: the desktop one unless --headless (or a scenario) asks for none; a screenshot
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
     for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
     for (auto& e : engine.system<tl::SoundTable>().load()) tl::log(e);
     tl::installSceneReader(engine, assets);
+    tl::VoiceBank::of(engine).setFolder(findVoice(assets));
     // One-instance components find their templates ("Singleton/Name") among the prefabs.
     engine.system<Velmora::Common::TemplateSource>().lookup = [&engine](std::string_view path) {
         return static_cast<const tl::SceneObject*>(tl::loadResource(engine, path));
