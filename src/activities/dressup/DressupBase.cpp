@@ -385,17 +385,21 @@ void DressupBase::restoreLook() {
         const int item = prefs.getInt(key, kNoItem);
         if (item == kNoItem) continue;
         const int blockStart = Panel3CountSingle * p;
-        const bool inBlock =
-            Panel3CountSingle > 0 && item >= blockStart && item < blockStart + Panel3CountSingle;
-        const bool drawn = item >= 0 && static_cast<size_t>(item) < ModelPartsSpr.size() &&
-                           !ModelPartsSpr[static_cast<size_t>(item)].empty();
-        if (!inBlock || !drawn) {
-            tl::dataLog(*this, "stored " + quoted(key) + " = " + std::to_string(item) +
-                                   " is not an item of part " + std::to_string(p) + " (items " +
+        const std::string stored = "stored " + quoted(key) + " = " + std::to_string(item);
+        const std::string keeps = "; part " + std::to_string(p) + " keeps its default look";
+        if (Panel3CountSingle <= 0 || item < blockStart || item >= blockStart + Panel3CountSingle) {
+            tl::dataLog(*this, stored + " is not an item of part " + std::to_string(p) + " (items " +
                                    std::to_string(blockStart) + " to " +
-                                   std::to_string(blockStart + Panel3CountSingle - 1) + ", " +
-                                   std::to_string(ModelPartsSpr.size()) +
-                                   " sprites); the part keeps its default look");
+                                   std::to_string(blockStart + Panel3CountSingle - 1) + ")" + keeps);
+            continue;
+        }
+        if (static_cast<size_t>(item) >= ModelPartsSpr.size()) {
+            tl::dataLog(*this, stored + " is past ModelPartsSpr (" + std::to_string(ModelPartsSpr.size()) +
+                                   " entries)" + keeps);
+            continue;
+        }
+        if (ModelPartsSpr[static_cast<size_t>(item)].empty()) {
+            tl::dataLog(*this, stored + ": ModelPartsSpr[" + std::to_string(item) + "] is not set" + keeps);
             continue;
         }
         tl::SceneObject* model = tl::entry(ModelParts, p, *this, "ModelParts");
