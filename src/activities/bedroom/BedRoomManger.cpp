@@ -114,6 +114,8 @@ void BedRoomManger::BeginDrag(tl::SceneObject* obj) {
         tl::dataLog(*this, "BeginDrag was bound without its object");
         return;
     }
+    // A guide still due from an earlier drop would show over this drag.
+    cancelInvoke("HandShow");
     if (Hand) EM::HideHand(Hand);
     Curobj = obj;
     if (obj->name() == kCottonName) {
@@ -144,6 +146,7 @@ void BedRoomManger::EndDrag() {
         if (SettingsManager* s = sound()) s->DropSnd();
         ++cottonId;
         if (cottonId >= kCottonDrops) {
+            cancelInvoke("HandShow");  // the stuffing is over: no guide to the cotton any more
             if (tl::isSet(cotton, *this, "cotton")) {
                 EM::EnableDrag(cotton, false);
                 EM::popUp(cotton, 1.0f, 0.0f, kShrinkSeconds);
