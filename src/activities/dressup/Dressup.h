@@ -162,6 +162,9 @@ class DressupBase : public tl::Component {
 
     // Digits of a layout, or nothing (one line) when it is empty or holds another character.
     std::optional<std::vector<int>> layoutDigits(const std::string& layout, const std::string& field) const;
+    // The page a pager call n (0 back, 1 forward) leads to from `page` of `pages`, or -1 with
+    // one line for any other n and for a page past the first or the last.
+    int pageAfter(const char* op, int n, int page, int pages) const;
     void buildPanel2();
     void showCategoryPage();
     bool resetPanel3();

@@ -104,6 +104,21 @@ std::optional<std::vector<int>> DressupBase::layoutDigits(const std::string& lay
     return digits;
 }
 
+int DressupBase::pageAfter(const char* op, int n, int page, int pages) const {
+    const std::string call = std::string(op) + "(" + std::to_string(n) + ")";
+    if (n != 0 && n != 1) {
+        tl::dataLog(*this, call + ": 0 pages back, 1 forward");
+        return -1;
+    }
+    const int target = page + (n == 1 ? 1 : -1);
+    if (target < 0 || target >= pages) {
+        tl::dataLog(*this,
+                    call + ": no page " + std::to_string(target) + " (" + std::to_string(pages) + " pages)");
+        return -1;
+    }
+    return target;
+}
+
 // ---------------------------------------------------------------- scene start
 
 void DressupBase::start() {
@@ -188,16 +203,8 @@ void DressupBase::showCategoryPage() {
 }
 
 void DressupBase::Panel2BtnPrevNext(int n) {
-    if (n != 0 && n != 1) {
-        tl::dataLog(*this, "Panel2BtnPrevNext(" + std::to_string(n) + "): 0 pages back, 1 forward");
-        return;
-    }
-    const int target = Panel2Count + (n == 1 ? 1 : -1);
-    if (target < 0 || target >= Panel2MaxCount) {
-        tl::dataLog(*this, "Panel2BtnPrevNext(" + std::to_string(n) + "): no page " + std::to_string(target) +
-                               " (" + std::to_string(Panel2MaxCount) + " pages)");
-        return;
-    }
+    const int target = pageAfter("Panel2BtnPrevNext", n, Panel2Count, Panel2MaxCount);
+    if (target < 0) return;
     Panel2Count = target;
     showCategoryPage();
     if (n == 1 && Panel2Count + 1 == Panel2MaxCount)
@@ -303,16 +310,8 @@ void DressupBase::fillPanel3() {
 }
 
 void DressupBase::Panel3BtnPrevNext(int n) {
-    if (n != 0 && n != 1) {
-        tl::dataLog(*this, "Panel3BtnPrevNext(" + std::to_string(n) + "): 0 pages back, 1 forward");
-        return;
-    }
-    const int target = Panel3Count + (n == 1 ? 1 : -1);
-    if (target < 0 || target >= Panel3MaxCount) {
-        tl::dataLog(*this, "Panel3BtnPrevNext(" + std::to_string(n) + "): no page " + std::to_string(target) +
-                               " (" + std::to_string(Panel3MaxCount) + " pages)");
-        return;
-    }
+    const int target = pageAfter("Panel3BtnPrevNext", n, Panel3Count, Panel3MaxCount);
+    if (target < 0) return;
     Panel3Count = target;
     if (n == 0 && Panel3Count == 0) showPager(Panel3PrevNextBtns, "Panel3PrevNextBtns", false, true);
     if (n == 1 && Panel3Count == Panel3MaxCount - 1)
