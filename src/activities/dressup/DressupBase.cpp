@@ -160,7 +160,7 @@ void DressupBase::buildPanel2() {
         if (spr.empty()) tl::dataLog(*this, "Panel2BtnSpr[" + std::to_string(i) + "] is not set");
         if (auto* img = copy.getComponent<tl::Image>())
             img->sprite = spr;
-        else
+        else if (i == 0)
             tl::dataLog(*this, "Panel2Btn has no Image");
         if (auto* rt = copy.getComponent<tl::RectTransform>()) rt->setSize(spr.worldSize() * kNativeRatio);
         copy.transform().setLocalScale({1.0f, 1.0f, 1.0f});

@@ -2,8 +2,12 @@
 // look and its restoring, the salon's sound, done button and shop counter, ResetAll, and short or
 // wrong scene data and stored values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -482,6 +486,41 @@ TEST(DressupLook, TheSavedLookIsRestoredAtStartAndWrongStoredValuesKeepTheDefaul
     EXPECT_EQ(r.logs.count(who), 5) << "one line per wrong value, none for an absent or -1 one";
     EXPECT_EQ(p.getString("Look3DRESSUP"), "5") << "stored values are left as they are";
     EXPECT_FALSE(r.panel2->activeSelf()) << "a fake dress-up shows no panels";
+}
+
+TEST(DressupLook, ALookSurvivesARestartAndADamagedStoreGivesTheDefaultLook) {
+    std::string dir = ::testing::TempDir() + "tl-dressup-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const auto save = [](tl::Prefs& p) { EXPECT_TRUE(p.flush()); };
+    {
+        General first;
+        ASSERT_TRUE(first.prefs().open(dir));
+        first.make([](DressupManager& f) { f.SaveSpriteMode = true; });
+        first.choose(1);
+        const glm::vec3 part = first.parts[1]->transform().position();
+        first.drop("10", part.x, part.y);
+        first.prefs().setString("Dress2DRESSUP", "17");  // a foreign value on disk
+        save(first.prefs());
+    }
+    {
+        General second;
+        ASSERT_TRUE(second.prefs().open(dir));
+        second.make([](DressupManager& f) { f.SaveSpriteMode = true; });
+        EXPECT_EQ(General::sprite(second.parts[1]), "item10");
+        EXPECT_FALSE(second.parts[2]->activeSelf());
+        EXPECT_TRUE(second.logged("stored \"Dress2DRESSUP\" is not an item number"));
+    }
+    {
+        std::ofstream(dir + "/prefs.txt", std::ios::trunc)
+            << "teddylane-prefs 1 entries=1 crc32=00000000\ni \"Dress1";
+        General third;
+        third.prefs().open(dir);  // the store sets the damaged file aside and starts empty
+        third.make([](DressupManager& f) { f.SaveSpriteMode = true; });
+        EXPECT_TRUE(third.logged("prefs.txt is damaged"));
+        for (auto* part : third.parts) EXPECT_FALSE(part->activeSelf()) << part->name();
+        EXPECT_FALSE(third.logged("DressupManager Game: stored"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DressupLook, AStoredItemPastAShortSpriteListIsOneLine) {
