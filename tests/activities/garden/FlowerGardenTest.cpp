@@ -242,6 +242,25 @@ TEST_F(Hub, TheHouseAdvertShowsAtTheEndWhenSet) {
     EXPECT_TRUE(ad.activeSelf());
 }
 
+TEST_F(Hub, ShortListsAreOneLineAndASkippedStep) {
+    hub->startclick(7);
+    EXPECT_EQ(logs.count("FlowerGarden Game: Arrows has no entry 7 (5 entries)"), 1);
+    EXPECT_EQ(logs.count("FlowerGarden Game: botArr has no entry 7 (5 entries)"), 1);
+    EXPECT_EQ(hub->buttonCount, 2) << "the offer is counted";
+    hub->IsWaterVar = false;
+    hub->pane3Arr[1] = nullptr;
+    hub->flowerbotclick(1);
+    EXPECT_EQ(logs.count("FlowerGarden Game: pane3Arr[1] is not set"), 1);
+    EXPECT_FALSE(draggable(pots[1]));
+    hub->ComPopup.resize(1);
+    hub->pathpoints.clear();
+    hub->pathflow();
+    EXPECT_EQ(logs.count("FlowerGarden Game: pathpoints is empty; the squirrel does not run"), 1);
+    hub->call("DoInvoke");
+    EXPECT_EQ(logs.count("FlowerGarden Game: ComPopup has no entry 1 (1 entries)"), 1);
+    EXPECT_TRUE(hand->activeSelf()) << "the hand guide still runs";
+}
+
 /// Three flowers to pick into the vase at (0, 0), five decorations on the table at y = -4.
 struct Picking : ActivityFixture {
     std::array<tl::SceneObject*, 3> flowers{}, picked{};
