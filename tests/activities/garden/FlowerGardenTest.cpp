@@ -448,9 +448,9 @@ TEST_F(Effects, TheFirstCopySurvivesSceneLoadsAndASecondRemovesItself) {
     tl::SceneObject& first = survivor("FlowerParticle");
     EXPECT_TRUE(first.isPersistent());
     EXPECT_FALSE(first.transform().child(0)->object().activeSelf()) << "effects start hidden";
-    tl::SceneObject& second = survivor("FlowerParticle");
+    const tl::Ref<tl::SceneObject> second(&survivor("FlowerParticle"));
     frame();
-    EXPECT_TRUE(second.isDestroyed() || !second.activeInHierarchy());
+    EXPECT_FALSE(second) << "the second copy is gone";
     EXPECT_FALSE(first.isDestroyed());
     first.getComponent<FlowerParticle>()->PlayFlowerParticle();
     for (int i = 0; i < 2; ++i) {

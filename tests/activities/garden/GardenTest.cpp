@@ -122,6 +122,7 @@ TEST_F(GardenScene, TheStartSoundIsHeardAtOnceThenTheFirstStageOpensAfterThreeSe
 
 TEST_F(GardenScene, ATappedPieceFallsAndIsRemovedTwoSecondsLaterCountedOnceHoweverOftenTapped) {
     advance(3.0f);
+    const tl::Ref<tl::SceneObject> piece(pieces[0]);  // reads empty once the piece is gone
     const float y0 = where(pieces[0]).y;
     garden->PieceDown(0);
     garden->PieceDown(0);
@@ -132,7 +133,7 @@ TEST_F(GardenScene, ATappedPieceFallsAndIsRemovedTwoSecondsLaterCountedOnceHowev
     advance(1.0f);
     garden->PieceDown(0);  // once more while it is being removed
     frame();
-    EXPECT_TRUE(pieces[0]->isDestroyed());
+    EXPECT_FALSE(piece);
     EXPECT_EQ(garden->count, 1);
     advance(3.0f);
     EXPECT_EQ(garden->count, 1);
@@ -148,7 +149,7 @@ TEST_F(GardenScene, TheSeventhRemovalPopsUpThePanelButtonAndAnEighthPieceStillFa
     EXPECT_TRUE(panelButton->activeSelf());
     EXPECT_LT(panelButton->transform().localScale().x, 1.0f) << "it pops up from 0";
     advance(2.0f);
-    EXPECT_FALSE(pieces[7]->isDestroyed());
+    EXPECT_FALSE(pieces[7]->isDestroyed());  // still there, so the pointer is safe
     EXPECT_TRUE(bodies[7]->isSimulated());
     EXPECT_EQ(garden->count, 0) << "the eighth removal does not count";
     EXPECT_FLOAT_EQ(panelButton->transform().localScale().x, 1.0f);
@@ -238,10 +239,11 @@ TEST_F(GardenScene, ShortListsAreOneLineAndASkippedStep) {
     garden->PieceDown(9);
     EXPECT_EQ(logs.count("Garden Game: PieceArr has no entry 9 (8 entries)"), 1);
     garden->Pieces.resize(2);  // piece 3 has no body: it does not fall but is still removed
+    const tl::Ref<tl::SceneObject> piece(pieces[3]);
     garden->PieceDown(3);
     EXPECT_EQ(logs.count("Garden Game: Pieces has no entry 3 (2 entries)"), 1);
     advance(2.05f);
-    EXPECT_TRUE(pieces[3]->isDestroyed());
+    EXPECT_FALSE(piece) << "removed";
     EXPECT_EQ(garden->count, 1);
     garden->NextArr.resize(1);
     CommonManager::IsGameMode = "LEVEL";
