@@ -1,10 +1,12 @@
 #include "activities/cleaning/Registration.h"
 
+#include "activities/cleaning/CleanToolControl.h"
 #include "activities/cleaning/CleaningManager.h"
 #include "activities/cleaning/DustbinCleanup.h"
 #include "platform/core/ClassInfo.h"
 
 void registerCleaningTypes(tl::Registry& registry) {
     registry.add<CleaningManager>();
+    registry.add<CleanToolControl>();
     registry.add<DustbinCleanup>();
 }
