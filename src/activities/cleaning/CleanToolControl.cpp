@@ -381,12 +381,12 @@ void CleanToolControl::complete() {
     EndDrag();
     scaleVal = 0.0f;
     if (!isPlusMode) {
-        EM::setAlpha(dust, 0.0f);
-        if (scrubbing_) {
-            // The pastes and the dirt under them are the shampoo's patches.
-            for (const auto& list : {&shampPastes, &bloods})
-                for (const auto& p : *list)
-                    if (tl::UiGroup* g = groupOf(p)) g->setAlpha(0.0f);
+        // Every patch is cleared (the shampoo's are its pastes and the dirt under them); a patch
+        // without a UI group (picked-up items are only hidden) has no alpha to clear.
+        for (const auto& list : {&dust, &shampPastes, &bloods}) {
+            if (list != &dust && !scrubbing_) continue;
+            for (const auto& p : *list)
+                if (tl::UiGroup* g = groupOf(p)) g->setAlpha(0.0f);
         }
     }
     showLoader(false);

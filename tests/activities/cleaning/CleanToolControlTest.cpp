@@ -199,6 +199,27 @@ TEST_F(ToolRoom, APickingUpToolTakesThePatchesInReachWhereItIsLetGo) {
     EXPECT_EQ(completions(), 1);
 }
 
+TEST_F(ToolRoom, PickedUpItemsNeedNoUiGroup) {
+    // Ducks on the water: plain pictures, only hidden when picked up.
+    std::vector<tl::SceneObject*> ducks;
+    build(
+        [&](CleanToolControl& c) {
+            c.cleanId = 5;
+            c.hitValue = 1.0f;
+            c.dust.clear();
+            for (int i = 0; i < 2; ++i) {
+                ducks.push_back(&item("Duck" + std::to_string(i), {static_cast<float>(i), -3.0f}));
+                c.dust.emplace_back(ducks.back());
+            }
+        },
+        1.0f, false, {"EndDragZoom", "EndDrag"});
+    drag(*tool, {0.5f, -3.0f});
+    EXPECT_FALSE(ducks[0]->activeSelf());
+    EXPECT_FALSE(ducks[1]->activeSelf());
+    EXPECT_EQ(completions(), 1);
+    EXPECT_FALSE(logged("error"));
+}
+
 TEST_F(ToolRoom, APopupHoldsTheToolBackUntilItIsClosed) {
     tl::SceneObject* popup = nullptr;
     build([&](CleanToolControl& c) {
