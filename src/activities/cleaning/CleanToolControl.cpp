@@ -1,6 +1,7 @@
 #include "activities/cleaning/CleanToolControl.h"
 
 #include "activities/cleaning/detail/DragGroups.h"
+#include "activities/cleaning/detail/Sounds.h"
 #include "platform/ui/Ui.h"
 #include "shell/Settings.h"
 #include "toolkit/ExtensionMethods.h"
@@ -91,12 +92,7 @@ void CleanToolControl::describe(tl::ClassInfo<CleanToolControl>& c) {
 }
 
 SettingsManager* CleanToolControl::sound() {
-    SettingsManager* s = SettingsManager::Instance.get();
-    if (!s && !reportedNoSound_) {
-        reportedNoSound_ = true;
-        tl::dataLog(*this, "no SettingsManager in the scene; its sounds are skipped");
-    }
-    return s;
+    return cleaning::detail::settings(*this, reportedNoSound_);
 }
 
 // ---------------------------------------------------------------- start and bringing out

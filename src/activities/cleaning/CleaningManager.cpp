@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "activities/cleaning/detail/DragGroups.h"
+#include "activities/cleaning/detail/Sounds.h"
 #include "shell/GameState.h"
 #include "shell/Settings.h"
 #include "toolkit/ExtensionMethods.h"
@@ -141,12 +142,7 @@ void CleaningManager::ErrorThrow(const std::string& text) const {
 }
 
 SettingsManager* CleaningManager::sound() {
-    SettingsManager* s = SettingsManager::Instance.get();
-    if (!s && !reportedNoSound_) {
-        reportedNoSound_ = true;
-        tl::dataLog(*this, "no SettingsManager in the scene; its sounds are skipped");
-    }
-    return s;
+    return cleaning::detail::settings(*this, reportedNoSound_);
 }
 
 // ---------------------------------------------------------------- scene start
@@ -207,14 +203,25 @@ void CleaningManager::start() {
     if (isSelfStart) startGame();
 }
 
+const CleaningManager::ObjList* CleaningManager::patchesOf(int n) const {
+    switch (kindOf(n).patches) {
+        case Patches::Dust:
+            return &dust1;
+        case Patches::Water:
+            return &sprayWater;
+        case Patches::Floor:
+            return &floorWater;
+        case Patches::Dummy:
+            return &dummy;
+        case Patches::None:
+            break;
+    }
+    return nullptr;
+}
+
 std::string CleaningManager::cannotCleanReason(int n, bool zeroSeenBefore) const {
     if (n < 0) return "not a tool number";
-    const ToolKind k = kindOf(n);
-    const ObjList* list = k.patches == Patches::Dust    ? &dust1
-                          : k.patches == Patches::Water ? &sprayWater
-                          : k.patches == Patches::Floor ? &floorWater
-                          : k.patches == Patches::Dummy ? &dummy
-                                                        : nullptr;
+    const ObjList* list = patchesOf(n);
     if (!list) return "tool " + std::to_string(n) + " cleans nothing";
     if (alphas(*list).count == 0) return "tool " + std::to_string(n) + " has no patches";
     if (n == 0 && showerMode != 0)
@@ -228,11 +235,7 @@ std::string CleaningManager::cannotCleanReason(int n, bool zeroSeenBefore) const
 bool CleaningManager::canClean(int n) const {
     if (!cannotCleanReason(n, false).empty()) return false;
     const ToolKind k = kindOf(n);
-    const ObjList& list = k.patches == Patches::Dust    ? dust1
-                          : k.patches == Patches::Water ? sprayWater
-                          : k.patches == Patches::Floor ? floorWater
-                                                        : dummy;
-    for (const auto& p : list)
+    for (const auto& p : *patchesOf(n))
         if (tl::UiGroup* g = groupOf(p); g && considered(k, *g)) return true;
     return false;
 }
@@ -475,11 +478,7 @@ void CleaningManager::onDrag() {
     if (curID == 0 && showerMode != 0) return;
     const int n = curID;
     const ToolKind k = kindOf(n);
-    const ObjList* list = k.patches == Patches::Dust    ? &dust1
-                          : k.patches == Patches::Water ? &sprayWater
-                          : k.patches == Patches::Floor ? &floorWater
-                          : k.patches == Patches::Dummy ? &dummy
-                                                        : nullptr;
+    const ObjList* list = patchesOf(n);
     if (!list) return;
     tl::SceneObject* hit = curCleanHit ? curCleanHit.get() : tool;
     if (n == 1) {
@@ -521,10 +520,8 @@ void CleaningManager::updateProgress(int n) {
         const int over = mud > 0 ? mud : water.count;
         p = over > 0 ? 1.0f - water.sum / static_cast<float>(over) : 1.0f;
     } else {
-        const AlphaSum a = alphas(k.patches == Patches::Dust    ? dust1
-                                  : k.patches == Patches::Water ? sprayWater
-                                  : k.patches == Patches::Floor ? floorWater
-                                                                : dummy);
+        const ObjList* list = patchesOf(n);
+        const AlphaSum a = list ? alphas(*list) : AlphaSum{};
         const float mean = a.count > 0 ? a.sum / static_cast<float>(a.count) : 0.0f;
         p = k.fills ? mean : 1.0f - mean;
     }

@@ -160,6 +160,8 @@ class CleaningManager : public tl::Component {
     void startGame();
     // The end of the tidy-up, checked after every drop.
     void checkDragEnd();
+    // The patches tool n works on, or null for a tool that cleans nothing.
+    const ObjList* patchesOf(int n) const;
     // Tool n has something to clean now (patches of its kind, one meeting its condition, tool 0
     // only while showerMode is 0).
     bool canClean(int n) const;

@@ -1,5 +1,6 @@
 #include "activities/cleaning/DragToolSetup.h"
 
+#include "activities/cleaning/detail/Sounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Ui.h"
 #include "shell/Settings.h"
@@ -158,7 +159,7 @@ void DragToolSetup::EndDrag() {
     tl::SceneObject* hit = curHitObj ? curHitObj.get() : piece;
     if (target && EM::getDistance(hit, target) < hitValue) {
         piece->setActive(false);
-        if (SettingsManager* s = SettingsManager::Instance.get()) s->DropSnd();
+        if (SettingsManager* s = cleaning::detail::settings(*this, reportedNoSound_)) s->DropSnd();
         if (!BrokenPiece.empty())
             if (tl::SceneObject* b = tl::entry(BrokenPiece, curId, *this, "BrokenPiece")) b->setActive(false);
         if (tl::SceneObject* t = tl::entry(tempArr, curId, *this, "tempArr")) t->setActive(false);

@@ -127,5 +127,6 @@ class DragToolSetup : public tl::Component {
 
     bool waitingForPopup_ = false;
     bool hasDragSprite_ = false;
+    bool reportedNoSound_ = false;
     glm::vec2 myRectSize_{0.0f};
 };

@@ -1,6 +1,7 @@
 #include "activities/cleaning/DustbinCleanup.h"
 
 #include "activities/cleaning/detail/DragGroups.h"
+#include "activities/cleaning/detail/Sounds.h"
 #include "shell/Settings.h"
 #include "toolkit/ExtensionMethods.h"
 
@@ -265,10 +266,5 @@ void DustbinCleanup::Unfreeze() {
 }
 
 void DustbinCleanup::revealSound() {
-    if (SettingsManager* s = SettingsManager::Instance.get()) {
-        s->RevealSnd();
-    } else if (!reportedNoSound_) {
-        reportedNoSound_ = true;
-        tl::dataLog(*this, "no SettingsManager in the scene; its sounds are skipped");
-    }
+    if (SettingsManager* s = cleaning::detail::settings(*this, reportedNoSound_)) s->RevealSnd();
 }
