@@ -149,7 +149,13 @@ SettingsManager* CleaningManager::sound() {
 
 void CleaningManager::start() {
     tl::log("cleaningOrder---->" + std::to_string(cleaningOrder.size()));
-    for (const auto& item : DragObjects) EM::EnableDrag(item, false);  // adds a UI group where missing
+    for (size_t i = 0; i < DragObjects.size(); ++i) {
+        if (DragObjects[i])
+            EM::EnableDrag(DragObjects[i], false);  // adds a UI group where missing
+        else
+            tl::dataLog(*this,
+                        "DragObjects[" + std::to_string(i) + "] is not set; that item cannot be placed");
+    }
     if (cleanObjPanel)
         cleanObjPanel->setActive(false);
     else
@@ -259,7 +265,8 @@ void CleaningManager::startGame() {
         checkDragEnd();
         return;
     }
-    for (const auto& item : DragObjects) EM::EnableDrag(item, true);
+    for (const auto& item : DragObjects)
+        if (item) EM::EnableDrag(item, true);
     if (!handArrow) {
         ErrorThrow("Arrow Hand Item Not Set");
         return;
@@ -327,7 +334,7 @@ void CleaningManager::EndDragItems() {
                 ErrorThrow("Drag End Item Not Set");
             ++dragCount;
             if (dragCountText)
-                dragCountText->setText(std::to_string(dragCount) + "/" + std::to_string(DragObjects.size()));
+                dragCountText->setText(std::to_string(dragCount) + "/" + std::to_string(itemCount()));
             checkDragEnd();
             break;
         }
@@ -336,8 +343,14 @@ void CleaningManager::EndDragItems() {
     curObj = nullptr;
 }
 
+int CleaningManager::itemCount() const {
+    int n = 0;
+    for (const auto& item : DragObjects) n += item ? 1 : 0;
+    return n;
+}
+
 void CleaningManager::checkDragEnd() {
-    if (tidyDone_ || dragCount < static_cast<int>(DragObjects.size())) return;
+    if (tidyDone_ || dragCount < itemCount()) return;
     tidyDone_ = true;
     if (popup) EM::popUp(popup, 1.0f, 0.0f, kPopupSeconds);
     tl::log("DRAG AND DROP FINISHED");

@@ -158,6 +158,8 @@ class CleaningManager : public tl::Component {
     void ErrorThrow(const std::string& text) const;
     // Starting the game: the popup, then the tidy-up or straight to cleaning.
     void startGame();
+    // The items that can be placed (the set entries of DragObjects).
+    int itemCount() const;
     // The end of the tidy-up, checked after every drop.
     void checkDragEnd();
     // The patches tool n works on, or null for a tool that cleans nothing.

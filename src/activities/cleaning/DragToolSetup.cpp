@@ -60,6 +60,16 @@ bool DragToolSetup::canSlide(const char* why) const {
 void DragToolSetup::start() {
     for (size_t i = 0; i < dragObjs.size(); ++i)
         if (dragObjs[i]) dragObjs[i]->setName(std::to_string(i));
+    // Piece i goes onto target i: only pairs with both can be placed, and the step ends when they are.
+    goal_ = 0;
+    for (size_t i = 0; i < endObjs.size(); ++i) {
+        if (endObjs[i] && i < dragObjs.size() && dragObjs[i])
+            ++goal_;
+        else
+            tl::dataLog(*this, "endObjs[" + std::to_string(i) + "] has no " +
+                                   (endObjs[i] ? "piece" : "target") +
+                                   "; it is left out of the pieces to place");
+    }
     EM::Active(endObjs, false);
     EM::EnableDrag(object(), false);
     if (!defaultStart) return;
@@ -194,7 +204,7 @@ void DragToolSetup::EndDrag() {
 
 void DragToolSetup::countPlacement() {
     ++count;
-    if (count != static_cast<int>(endObjs.size())) return;
+    if (count != goal_) return;
     isDragStart = false;
     if (isLastHide) object().setActive(false);
     if (!isLastMove) {

@@ -127,6 +127,7 @@ class DragToolSetup : public tl::Component {
 
     bool waitingForPopup_ = false;
     bool hasDragSprite_ = false;
+    int goal_ = 0;  // pieces that can be placed: those whose target and piece are both set
     bool reportedNoSound_ = false;
     glm::vec2 myRectSize_{0.0f};
 };

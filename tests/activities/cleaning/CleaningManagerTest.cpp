@@ -426,6 +426,19 @@ TEST_F(CleaningRoom, MissingHandTargetsOrItemsAreTheirFixedLines) {
     EXPECT_TRUE(items[0]->activeSelf());
 }
 
+TEST_F(CleaningRoom, AnUnsetItemIsOneLineAndTheOthersStillTidyUp) {
+    build([](CleaningManager& c) { c.DragObjects[1] = nullptr; });
+    EXPECT_TRUE(logged("DragObjects[1] is not set; that item cannot be placed"));
+    EXPECT_TRUE(items[0]->getComponent<tl::UiGroup>()->interactable());
+    drag(*items[0], at(*targets[0]));
+    EXPECT_EQ(cm->placedItems(), 1);
+    EXPECT_EQ(counter->text, "1/4");
+    drag(*items[2], at(*targets[0]));
+    drag(*items[3], at(*targets[1]));
+    drag(*items[4], at(*targets[1]));
+    EXPECT_TRUE(logged("DRAG AND DROP FINISHED"));
+}
+
 TEST_F(CleaningRoom, ATidyUpWithoutItemsIsOverAtOnce) {
     build([](CleaningManager& c) { c.DragObjects.clear(); });
     EXPECT_TRUE(loggedExactly("Drag Objects Not Set"));

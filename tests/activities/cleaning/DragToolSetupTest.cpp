@@ -249,4 +249,15 @@ TEST_F(SetupRoom, APieceWithoutATargetIsRefused) {
     EXPECT_NEAR(at(*pieces[2]).x, -6.0f, 1e-4);
 }
 
+TEST_F(SetupRoom, ATargetWithoutItsPieceIsLeftOutAndTheStepStillEnds) {
+    build([](DragToolSetup& d) {
+        d.dragObjs.resize(2);
+        d.endObjs[0] = nullptr;
+    });
+    EXPECT_TRUE(logged("endObjs[0] has no target; it is left out of the pieces to place"));
+    EXPECT_TRUE(logged("endObjs[2] has no piece; it is left out of the pieces to place"));
+    drag(*pieces[1], at(*targets[1]));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Done"}));
+}
+
 }  // namespace

@@ -271,6 +271,14 @@ TEST_F(DustbinRoom, ShortOrWrongSceneDataIsOneLineAndTheRestGoesOn) {
     EXPECT_EQ(dc->CompletedItems, 1);
 }
 
+TEST_F(DustbinRoom, GroupsWithoutABinJoinTheLastBinsGroup) {
+    build(3, 1, [](DustbinCleanup& d) { d.ItemSeparator = {"1", "2"}; });
+    EXPECT_TRUE(logged("ItemSeparator has 2 groups for 1 bins; the groups past the last bin join it"));
+    EXPECT_EQ(pieces[2]->name(), "DragObjects-0-2");
+    for (auto* p : pieces) drag(*p, at(*bin[0]));
+    EXPECT_TRUE(logged("DRAG AND DROP FINISHED"));
+}
+
 TEST_F(DustbinRoom, WithoutBinsOrHandTheFixedLinesAreWritten) {
     build(1, 0, [](DustbinCleanup& d) {
         d.CanLidAnimMode = true;
