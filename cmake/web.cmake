@@ -2,7 +2,8 @@
 # back end as a node program, for the tests. Included by the top CMakeLists when the compiler is
 # emscripten (preset "emscripten"); tl_web_targets() makes the targets once the game's are there.
 #
-# TL_WEB_PREFIX holds the WebAssembly libraries (web/deps.sh builds it; ./run web does both).
+# TL_WEB_PREFIX holds the WebAssembly libraries (web/deps.sh DIR makes DIR/prefix; ./run web does
+# both).
 # TL_HOST_TOOLS is a native build of this tree with the desktop front end, whose tl_emoji_atlas
 # renders the emoji atlas.
 
@@ -16,7 +17,8 @@ set(TL_WEB_TEXT_FONT "/usr/share/fonts/truetype/andika/Andika-Regular.ttf" CACHE
 set(TL_WEB_PYTHON "/usr/bin/python3" CACHE FILEPATH "A Python 3 with fontTools")
 
 if(NOT EXISTS "${TL_WEB_PREFIX}/.stamp")
-  message(FATAL_ERROR "No WebAssembly libraries in ${TL_WEB_PREFIX}: run web/deps.sh ${TL_WEB_PREFIX} "
+  get_filename_component(_tl_web_deps "${TL_WEB_PREFIX}" DIRECTORY)
+  message(FATAL_ERROR "No WebAssembly libraries in ${TL_WEB_PREFIX}: run web/deps.sh ${_tl_web_deps} "
                       "(./run web does it)")
 endif()
 list(PREPEND CMAKE_PREFIX_PATH "${TL_WEB_PREFIX}")

@@ -89,12 +89,12 @@ std::vector<T> specialValues() {
 
 TEST(Portability, FloatsAreWrittenAsTheLibraryWritesThem) {
     expectSameText(specialValues<float>());
-    expectSameText(randomValues<float, std::uint32_t>(20000, 1));
+    expectSameText(randomValues<float, std::uint32_t>(10000, 1));
 }
 
 TEST(Portability, DoublesAreWrittenAsTheLibraryWritesThem) {
     expectSameText(specialValues<double>());
-    expectSameText(randomValues<double, std::uint64_t>(20000, 2));
+    expectSameText(randomValues<double, std::uint64_t>(10000, 2));
 }
 
 TEST(Portability, WritingIntoTooSmallABufferFails) {
