@@ -5,7 +5,8 @@
 // Chromium headless with a fresh profile, talks to it over the DevTools protocol on a pipe (no
 // debugging port is opened), and checks that:
 //   - the page (wasm, js, data, html), gzipped, stays under 5 MB;
-//   - the first frame comes, and the home screen with it;
+//   - the first frame comes, and the home screen with it; the first launch's settings reach the
+//     browser's storage (IndexedDB);
 //   - a touch tap on STORY (touch emulation: the game sees SDL_FINGER events) leaves the home
 //     screen for the first story scene: the scene after Home in the story table of STORY.md when
 //     that file is found (--story, $TL_STORY_MD, or the shared documents beside the tree), or the
@@ -259,6 +260,20 @@ async function main() {
     // --- first visit: the home screen, then STORY by touch.
     const firstFrame = await open();
     check(true, `first frame on screen ${Math.round(firstFrame)} ms after navigation`);
+    // The first launch stores its settings (the volumes); they reach the browser's storage
+    // without anything else happening.
+    await waitFor("Module.tlStoredPref('BGMVolume') !== null && Module.tlStoreIdle()", 20, "the first settings");
+    const stored0 = await page("Runtime.evaluate", { awaitPromise: true, returnByValue: true, expression: `
+      new Promise((done) => {
+        const open = indexedDB.open("/data");
+        open.onerror = () => done(false);
+        open.onsuccess = () => {
+          const get = open.result.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get("/data/prefs.txt");
+          get.onsuccess = () => done(!!get.result);
+          get.onerror = () => done(false);
+        };
+      })` });
+    check(stored0.result.value === true, "the first launch's settings are in the browser's storage (IndexedDB)");
     await waitFor("Module.tlScene() === 'Home' && Module.tlScreenPoint('Canvas/StoryBtn')", 30, "the home screen")
       .catch(async (e) => { throw new Error(`${e.message} (the scene is ${await scene()})`); });
     check(true, "the home screen shows, with its STORY button");

@@ -538,7 +538,7 @@ class SdlBackend : public Backend {
         WindowLoop loop;
         bool audioSubsystem = false;
         bool audioTried = false;
-        std::uint64_t prefsWrites = 0;
+        std::uint64_t prefsWrites = 0;  // saves already handed on; every save since start-up counts
     };
 
     int runWindow(Engine& engine, const RunOptions& o) {
@@ -555,7 +555,6 @@ class SdlBackend : public Backend {
         Screen::of(engine).setWindowSize(static_cast<float>(w), static_cast<float>(h));
         web_ = std::make_unique<WebRun>(engine, win, o);
         engine.frame(engine.fixedStep());
-        web_->prefsWrites = Prefs::of(engine).writeCount();
         emscripten_set_main_loop_arg(&SdlBackend::webFrame, web_.get(), 0, 1);
         return 0;  // not reached: the browser runs the frames from here on
     }
