@@ -126,12 +126,13 @@ void RewardManager::rewardAdClick(tl::SceneObject* rew) {
     }
     curRewardId = slot;
     curRewardBtn = rew;
-    if (VideoAdHandler::Instance->IsRewardedVideoAvailable()) {
-        if (tl::SceneObject* p = popup(0)) p->setActive(true);
-    } else {
-        MediationHandler::Instance->RequestRewardBasedVideo();
-        if (tl::SceneObject* p = popup(1)) p->setActive(true);
-    }
+    const bool ready = VideoAdHandler::Instance->IsRewardedVideoAvailable();
+    if (!ready) MediationHandler::Instance->RequestRewardBasedVideo();
+    // One popup at a time: a not-ready popup left open would cover the offer's buttons.
+    const size_t shown = ready ? 0 : 1, other = 1 - shown;
+    if (other < AdPopups.size())
+        if (tl::SceneObject* o = AdPopups[other].get()) o->setActive(false);
+    if (tl::SceneObject* p = popup(shown)) p->setActive(true);
 }
 
 void RewardManager::PlayVideoAds() {

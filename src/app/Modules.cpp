@@ -32,6 +32,10 @@
     TYPES(Garden)                              \
     TYPES(Playground)
 
+#ifdef TL_HAVE_SDL
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
+
 namespace tl {
 class Registry;
 class ScenarioRunner;
@@ -76,6 +80,10 @@ void registerAllTypes(tl::Registry& registry) {
 void registerAllScenarioCommands(tl::ScenarioRunner& runner) {
     for (const Module& m : kModules)
         if (m.commands) m.commands(runner);
+#ifdef TL_HAVE_SDL
+    // The desktop front end is optional; with it, scripts can take screenshots.
+    tl::registerSdlScenarioCommands(runner);
+#endif
 }
 
 std::vector<std::string_view> moduleNames() {

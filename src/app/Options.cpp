@@ -20,8 +20,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--check", o.check,
                  "Validate every scene and prefab, list all errors, exit non-zero on any");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
-    cli.add_option("--assets", o.assetsDir,
-                   "Folder of the game's assets (default: found next to the program)");
+    cli.add_option(
+        "--assets", o.assetsDir,
+        "Folder of the game's assets (default: the installed data, else found next to the program)");
+    auto* scenario = cli.get_option("--scenario");
+    auto* screenshot = cli.get_option("--screenshot");
+    cli.add_option("--icon", o.icon, "Draw the game's icon off-screen into this 256 x 256 PNG, then quit")
+        ->excludes(scenario)
+        ->excludes(screenshot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -18,6 +18,7 @@ struct Options {
     bool check = false;
     std::string logFile;
     std::string assetsDir;
+    std::string icon;
 };
 
 /// Parses argv. Returns an exit code to stop with (0 after --help, 2 for bad arguments, after

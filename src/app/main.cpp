@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Icon.h"
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "framework/common/Singleton.h"
@@ -11,6 +12,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/audio/SoundTable.h"
+#include "platform/audio/VoiceBank.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
 #include "platform/io/Resources.h"
@@ -26,25 +28,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The assets folder: --assets, else found from the working directory or the program's location.
+/// The assets folder: --assets, else the installed data, else found from the working directory or
+/// the program's location.
 fs::path findAssets(const app::Options& o) {
     if (!o.assetsDir.empty()) return fs::absolute(o.assetsDir);
     if (auto found = tl::AssetPaths::locate()) return *found;
     return fs::absolute("assets");
 }
 
+/// The spoken dialogue: "voice" beside the executable (the build puts it there), else inside the
+/// assets folder (the installed game has it there).
+fs::path findVoice(const fs::path& assets) {
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "voice", ec)) return exe.parent_path() / "voice";
+    return assets / "voice";
+}
+
 /// The back end: the desktop one unless --headless (or a scenario) asks for none; a screenshot
-/// is drawn by the desktop one off-screen, which needs no display. Null with a message printed
-/// when a screenshot is asked of a build without the desktop one.
+/// or the icon is drawn by the desktop one off-screen, which needs no display. Null with a message
+/// printed when a picture is asked of a build without the desktop one.
 std::unique_ptr<tl::Backend> chooseBackend(const app::Options& o) {
-    const bool drawOffscreen = !o.screenshot.empty();
+    const bool drawOffscreen = !o.screenshot.empty() || !o.icon.empty();
     if (o.headless && !drawOffscreen) return tl::makeHeadlessBackend();
 #ifdef TL_HAVE_SDL
     // Without a display the back end says so and suggests --headless.
     return tl::makeSdlBackend();
 #else
     if (drawOffscreen) {
-        std::fprintf(stderr, "teddylane: --screenshot needs the desktop front end, which this build lacks\n");
+        std::fprintf(stderr, "teddylane: %s needs the desktop front end, which this build lacks\n",
+                     o.icon.empty() ? "--screenshot" : "--icon");
         return nullptr;
     }
     tl::log("teddylane: this build has no desktop front end; running headless");
@@ -87,10 +100,13 @@ int main(int argc, char** argv) {
     for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
     for (auto& e : engine.system<tl::SoundTable>().load()) tl::log(e);
     tl::installSceneReader(engine, assets);
+    tl::VoiceBank::of(engine).setFolder(findVoice(assets));
     // One-instance components find their templates ("Singleton/Name") among the prefabs.
     engine.system<Velmora::Common::TemplateSource>().lookup = [&engine](std::string_view path) {
         return static_cast<const tl::SceneObject*>(tl::loadResource(engine, path));
     };
+    // The icon is drawn from its template alone: no preference store, adverts or scene.
+    if (!opt.icon.empty()) return app::drawIcon(engine, *backend, opt.icon);
     // Before the first scene: its components read and write the store as they wake (the
     // mediation handler writes the first-run volumes), and its adverts follow --ads.
     // The store runs in memory (and says so) when the folder cannot be had; the game plays on.

@@ -50,15 +50,17 @@ class TempVars : public tl::Component {
     TL_COMPONENT(TempVars);
 
   public:
-    /// Two progress values of the playground, both 0 at first.
+    /// Entry i is 1 once ride i (0 the see-saw, 1 the swing) is done; both 0 at first.
     static inline std::array<int, 2> playGroundValue{0, 0};
-    /// Playground counter, 0 at first.
+    /// The hub's stage: 0 eating, 1 eating done, 2 play objects placed, 3 the ball game played.
     static inline int playgroundCount = 0;
-    /// Playground scratch value, 0 at first.
+    /// 4 after the eating; 5, then 6, while the two play objects are placed.
     static inline int playgroundTemp = 0;
-    /// Playground flags, false at first.
+    /// The eating is done.
     static inline bool Checkvars = false;
+    /// The ball game has begun.
     static inline bool BallHit = false;
+    /// The first comment of the hub (eating done) has been shown.
     static inline bool popvar = false;
 };
 

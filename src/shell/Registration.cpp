@@ -5,6 +5,8 @@
 #include "shell/Audio.h"
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
+#include "shell/ParentGate.h"
+#include "shell/PopupClose.h"
 #include "shell/Settings.h"
 
 void registerShellTypes(tl::Registry& registry) {
@@ -17,6 +19,8 @@ void registerShellTypes(tl::Registry& registry) {
     registry.add<ExitPanel>();
     registry.add<ObjManager>();
     registry.add<ActivityEnd>();
+    registry.add<PopupClose>();
+    registry.add<ParentGate>();
     registry.add<AudioManager>();
     registry.add<AudioControl>();
     registry.add<SettingsManager>();

@@ -178,6 +178,11 @@ void SettingsManager::LevelFinishSnd() {
     if (AudioManager* a = audio()) a->playSource(a->levelFinishSrc, "levelFinishSrc");
 }
 
+void SettingsManager::PlayVoice(const tl::AudioClip& line) {
+    AudioManager* a = audio();
+    if (a && line && isSet(a->specialSrc2, *a, "specialSrc2")) a->specialSrc2->playOneShot(line);
+}
+
 void SettingsManager::PlayBGM() {
     if (AudioManager* a = audio()) a->PlayBGM();
 }

@@ -85,6 +85,9 @@ class SettingsManager : public tl::Component {
     /// Plays the swing source.
     void SwingSnd();
     void LevelFinishSnd();
+    /// Plays a spoken dialogue line once on specialSrc2, so the sound button and the effects
+    /// volume reach it like any effect.
+    void PlayVoice(const tl::AudioClip& line);
     void PlayBGM();
     void PauseBGM();
     /// Changes the music track when n differs from the current one.

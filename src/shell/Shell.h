@@ -6,6 +6,8 @@
 //   Audio.h          AudioManager (sixteen sources, mute and volume subsets), AudioControl
 //   ActivityEnd.h    ActivityEnd: the shared end (mode's next button) of activities that only
 //                    report completion
+//   PopupClose.h     PopupClose: every popup closes on the back key, a tap outside, its buttons
+//   ParentGate.h     ParentGate: three digits spelt out as words before leaving or a video
 //   Settings.h       SettingsManager (settings panel, sound operations, home/menu/restart), SettingPanel
 //   Registration.h   registerShellTypes
 //   ShellScenario.h  scenario commands: expect mode, set/expect static, expect settings, sound
@@ -13,6 +15,8 @@
 #include "shell/Audio.h"
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
+#include "shell/ParentGate.h"
+#include "shell/PopupClose.h"
 #include "shell/Registration.h"
 #include "shell/Settings.h"
 #include "shell/ShellScenario.h"

@@ -4,8 +4,9 @@
 //                    (open, half closed, closed); the eyes are drawn only during a blink
 //   LipControl       moves the lips in a loop (closed, half open, open) while a character speaks
 //   Typewritter      types the lines of `Dialogues` into a text label at `wordsPerSecond`, with a
-//                    repeating typing sound, moves the speaker's lips, and shows the continue button
-//                    after every line but the last and the next button after the last
+//                    repeating typing sound, speaks each line aloud (the voice made at build time),
+//                    moves the speaker's lips while it speaks, and shows the continue button after
+//                    every line but the last and the next button after the last
 //   Popupchange      in a conversation, makes the next speaker of `characterOrder` talk before each
 //                    line: the typewriter's lips and the speech bubble's picture
 // EyeBlinkControl and LipControl each know up to five characters (ids 0 to 4), each with its own
@@ -152,6 +153,9 @@ class Typewritter : public tl::Component {
     bool EnableSound = false;
     /// Several characters speak in turn (Popupchange chooses each line's speaker).
     bool isConversation = false;
+    /// Speak each line aloud too, from the spoken lines made at build time (VoiceBank), through the
+    /// sound effects' volume; the lips move until the line is spoken.
+    bool EnableVoice = true;
     /// Seconds since the current line started.
     float timeElapsed = 0.0f;
     /// A line is being typed.
@@ -174,7 +178,10 @@ class Typewritter : public tl::Component {
 
   private:
     void checkDailogueEnd();
+    // Closes the lips once the spoken line is over (called by name).
+    void StopLips();
     bool reportedNoText_ = false;
+    double voiceEnds_ = 0.0;  // game time at which the current spoken line ends
 };
 
 /// Chooses the speaker of each line of a conversation.

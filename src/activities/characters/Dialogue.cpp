@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "activities/characters/Characters.h"
+#include "platform/audio/VoiceBank.h"
 #include "shell/Settings.h"
 #include "shell/detail/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
@@ -43,18 +44,20 @@ void Typewritter::describe(tl::ClassInfo<Typewritter>& c) {
         .field("StartOnPlay", &Typewritter::StartOnPlay)
         .field("EnableSound", &Typewritter::EnableSound)
         .field("isConversation", &Typewritter::isConversation)
+        .field("EnableVoice", &Typewritter::EnableVoice)
         .field("timeElapsed", &Typewritter::timeElapsed)
         .field("istyping", &Typewritter::istyping)
         .field("InfoStep", &Typewritter::InfoStep);
-    c.method("StartTyping", &Typewritter::StartTyping).method("typeSound", &Typewritter::typeSound);
+    c.method("StartTyping", &Typewritter::StartTyping)
+        .method("typeSound", &Typewritter::typeSound)
+        .method("StopLips", &Typewritter::StopLips);
 }
 
 void Typewritter::start() {
     settingsMngr = {};
     if (tl::SceneObject* panel = engine().find("SettingPanel"))
         settingsMngr = panel->getComponent<SettingsManager>();
-    if (!settingsMngr)
-        tl::log(tl::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
+    if (!settingsMngr) tl::log(tl::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
     if (StartOnPlay) StartTyping();
 }
 
@@ -73,6 +76,17 @@ void Typewritter::StartTyping() {
     timeElapsed = 0.0f;
     cancelInvoke("typeSound");
     invokeRepeating("typeSound", 0.0f, kTypeSoundFrames * engine().time().deltaTime);
+    cancelInvoke("StopLips");
+    voiceEnds_ = engine().time().time;
+    if (EnableVoice && settingsMngr)
+        if (tl::AudioClip voice = tl::VoiceBank::of(engine()).find(fullText)) {
+            settingsMngr->PlayVoice(voice);
+            voiceEnds_ += voice.seconds();
+        }
+}
+
+void Typewritter::StopLips() {
+    if (lipCtrl) lipCtrl->StopAnimation();
 }
 
 void Typewritter::typeSound() {
@@ -104,7 +118,12 @@ std::string Typewritter::GetWords(const std::string& text, int wordCount) {
 void Typewritter::checkDailogueEnd() {
     istyping = false;
     ++InfoStep;
-    if (lipCtrl) lipCtrl->StopAnimation();
+    // A line still being spoken keeps the lips moving until its voice ends.
+    const double speaking = voiceEnds_ - engine().time().time;
+    if (speaking > 0.0)
+        invoke("StopLips", static_cast<float>(speaking));
+    else
+        StopLips();
     if (static_cast<size_t>(InfoStep) < Dialogues.size()) {
         if (isSet(continueBtn, *this, "continueBtn")) continueBtn->setActive(true);
     } else {

@@ -1,7 +1,9 @@
 #include "activities/playground/Registration.h"
 
+#include "activities/playground/Playground.h"
 #include "platform/core/ClassInfo.h"
 
 void registerPlaygroundTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<playground>();
+    registry.add<ShownEvent>();
 }

@@ -206,6 +206,10 @@ bool AdSdk::close() {
     return true;
 }
 
+void AdSdk::coverBack() {
+    if (currentAdvert().closeButtonVisible) close();
+}
+
 bool AdSdk::reward() {
     auto ad = onScreen_.lock();
     if (!ad || ad->kind_ != AdKind::RewardBasedVideo) return false;

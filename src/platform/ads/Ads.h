@@ -298,7 +298,10 @@ class AdSdk : public System {
     /// The banner on screen: the most recently shown of the visible banners.
     ScreenBanner banner() const;
     /// True while a full-screen advert covers the game (the game gets no pointer input then).
-    bool coversScreen() const { return !onScreen_.expired(); }
+    bool coversScreen() const override { return !onScreen_.expired(); }
+    /// The back key while an advert covers the game: closes it once its close button shows (a
+    /// video closed so gives no reward), does nothing before.
+    void coverBack() override;
 
     // ---- the player's actions on the advert on screen ----
     /// Closes the full-screen advert (a video closed this way gives no reward). False when none.

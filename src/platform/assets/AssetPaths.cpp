@@ -50,6 +50,12 @@ std::optional<fs::path> AssetPaths::locate() {
 }
 
 std::optional<fs::path> AssetPaths::locateFrom(const fs::path& workingDir, const fs::path& executable) {
+    // An installed program reads the installed data and nothing else: a folder named "assets"
+    // wherever the player happens to start it must not replace the game's data.
+    if (!executable.empty()) {
+        const fs::path installed = executable.parent_path() / kInstalledAssets;
+        if (isAssetsFolder(installed)) return absoluteOrSelf(installed);
+    }
     if (!workingDir.empty() && isAssetsFolder(workingDir / "assets"))
         return absoluteOrSelf(workingDir / "assets");
     if (executable.empty()) return std::nullopt;

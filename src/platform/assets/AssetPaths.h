@@ -1,8 +1,8 @@
 #pragma once
 // Asset paths: where the game's assets live, and how a path named by data becomes a safe file path.
 //   AssetPaths              engine system holding the assets root: engine.system<tl::AssetPaths>()
-//   AssetPaths::locate      finds the assets folder from the working directory or the executable
-//   AssetPaths::resolve     relative path from data -> file path inside the root (throws when refused)
+//   AssetPaths::locate      finds the assets folder: installed data, the working directory, the executable's
+//   tree AssetPaths::resolve     relative path from data -> file path inside the root (throws when refused)
 //   AssetPaths::tryResolve  the same without throwing: the reason comes back in a string
 //   AssetPaths::readText    the content of a file inside the root
 //   AssetPaths::checkRelative  the lexical part of the check alone (no file system access)
@@ -31,8 +31,13 @@ class AssetPaths : public System {
     /// Root given explicitly (made absolute).
     explicit AssetPaths(const std::filesystem::path& root);
 
-    /// The assets folder: "assets" in the working directory, else "assets" beside the executable or
-    /// in one of its parent folders. A folder counts when it holds sprites.json or build.json.
+    /// Where an installed program's data lies, relative to the program's folder (the Debian
+    /// layout: /usr/games/teddylane reads /usr/share/games/teddylane).
+    static constexpr const char* kInstalledAssets = "../share/games/teddylane";
+
+    /// The assets folder: the installed data (kInstalledAssets from the executable's folder) when
+    /// it is there; else "assets" in the working directory, else "assets" beside the executable
+    /// or in one of its parent folders. A folder counts when it holds sprites.json or build.json.
     static std::optional<std::filesystem::path> locate();
     /// The same search starting from explicit places (for tests and other front ends).
     static std::optional<std::filesystem::path> locateFrom(const std::filesystem::path& workingDir,

@@ -39,6 +39,11 @@ class System {
     virtual void run(Engine&) {}
     /// Called for each object just before it is freed.
     virtual void objectFreed(SceneObject&) {}
+    /// True while this system shows something over the whole game (a full-screen advert): the
+    /// game then gets no pointer input and no back key (Engine::screenCovered).
+    virtual bool coversScreen() const { return false; }
+    /// The back key while this system covers the screen (it may close what it shows).
+    virtual void coverBack() {}
 };
 
 class Engine {
@@ -137,6 +142,13 @@ class Engine {
         return ref;
     }
     /// The system of type S, or null when none was made.
+    /// True while a system covers the whole game (see System::coversScreen).
+    bool screenCovered() const;
+    /// Gives the back key to the systems covering the game; false when none does (the game then
+    /// gets the key).
+    bool backToCover();
+
+    /// The system of type S when it exists, else null (never creates one).
     template <class S>
     S* findSystem() const {
         auto it = systems_.find(std::type_index(typeid(S)));
@@ -206,6 +218,9 @@ class Engine {
     void runUpdates();
     void runInvokes();
     void runRoutines();
+    /// One step of a routine; true when it finished (or failed). Frames stopped meanwhile are freed
+    /// after it.
+    bool stepRoutine(const Component& owner, Routine& routine);
     void runDestroyQueue();
     /// Calls the teardown hooks of a tree and detaches it; compactObjects() then frees it.
     void freeObject(SceneObject& obj, bool callHooks);
@@ -231,6 +246,8 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Invocation> invokes_;
     std::vector<RunningRoutine> routines_;
+    std::vector<std::unique_ptr<Routine>> stoppedRoutines_;  // freed once no routine is stepping
+    int steppingRoutines_ = 0;
     std::uint64_t invokeOrder_ = 0;
     RoutineId nextRoutine_ = 1;
     std::map<std::type_index, std::unique_ptr<System>> systems_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         r.frames(n);
         return true;
     });
+    // seed N: restarts the engine's random sequence, so that what a script plays next does not
+    // depend on the draws of the scenes it passed through before.
+    addCommand("seed", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        int n;
+        if (a.size() != 1 || !parseInt(a[0], n)) return err = "usage: seed N", false;
+        r.engine().random().seed(static_cast<std::uint64_t>(n));
+        return true;
+    });
     // expect log "TEXT" [times N]: some line logged so far contains TEXT (exactly N lines).
     addCommand("expect log", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
@@ -141,6 +150,14 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         if (a.size() != 1) return err = "usage: expect scene NAME", false;
         std::string now = r.engine().scenes().activeSceneName();
         if (now != a[0]) return err = "found " + (now.empty() ? std::string("no scene") : now), false;
+        return true;
+    });
+    addCommand("expect quit", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        r.countCheck();
+        bool want;
+        if (a.size() != 1 || !parseBool(a[0], want)) return err = "usage: expect quit true|false", false;
+        const bool is = r.engine().quitRequested();
+        if (is != want) return err = std::string("found ") + (is ? "true" : "false"), false;
         return true;
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Scenario scripts: a text script, one command a line, '#' starts a comment. The runner knows
-// load, wait, frames, expect log|nolog|active|scene|position|scale, report, watch nolog and the
-// prefix try; other modules add theirs (tap, drag, slider, key, gui, ad, expect alpha, ...) with
-// addCommand, without changing it.
+// load, wait, frames, seed, expect log|nolog|active|scene|quit|position|scale, report, watch
+// nolog, forget log and the prefix try; other modules add theirs (tap, drag, slider, key, gui, ad,
+// expect alpha, ...) with addCommand, without changing it.
 //   ScenarioRunner r(engine); registerXCommands(r); r.runFile(path) -> exit code (0 all held)
 //   try COMMAND ...         runs the command; its failure does not fail the script (random play)
 //   watch nolog "TEXT"      from this line on, a line fails as soon as a log line containing TEXT

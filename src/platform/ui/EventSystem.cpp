@@ -57,6 +57,10 @@ bool EventSystem::keyPressed(Key k) const {
     return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), k) != keysThisFrame_.end();
 }
 
+void EventSystem::useKey(Key k) {
+    keysThisFrame_.erase(std::remove(keysThisFrame_.begin(), keysThisFrame_.end(), k), keysThisFrame_.end());
+}
+
 glm::vec3 EventSystem::screenToWorld(const glm::vec2& screen) const {
     Engine& e = engine_ ? *engine_ : Engine::current();
     CameraView v = Camera::mainView(e);
@@ -132,6 +136,14 @@ void EventSystem::run(Engine& e) {
     // Inputs queued while these are handled wait for the next frame.
     std::deque<Input> inputs;
     inputs.swap(queue_);
+    // A full-screen cover (an advert) takes the pointer and the keys from the game: a gesture
+    // under way is cancelled, new ones are dropped, and the back key goes to the cover.
+    if (e.screenCovered()) {
+        if (down_) handleUp(lastScreen_, true);
+        for (const Input& in : inputs)
+            if (in.kind == InputKind::KeyDown) e.backToCover();
+        return;
+    }
     for (const Input& in : inputs) {
         switch (in.kind) {
             case InputKind::Down:

@@ -44,8 +44,12 @@ class EventSystem : public System {
     bool isPressed() const { return down_; }
     /// True while a drag is under way.
     bool isDragging() const { return dragging_; }
-    /// True when the key went down during this frame (from its Input phase to the next one).
+    /// True when the key went down during this frame (from its Input phase to the next one) and
+    /// no handler has used it yet.
     bool keyPressed(Key k) const;
+    /// Marks this frame's press of the key as used: from now on keyPressed(k) is false, so a
+    /// popup that closed on the back key keeps the exit dialog from opening on the same press.
+    void useKey(Key k);
 
     /// Movement in window pixels from the press before a drag begins (default 10).
     float dragThreshold = 10.0f;

@@ -102,18 +102,26 @@ glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-/// Press at `from`, `steps` moves to `to`, release; a frame after each.
-void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
+/// Press at `from`, `steps` moves to each point of `path` in turn, release; a frame after each.
+void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps) {
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(from);
     r.frames(1);
-    for (int i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        es.pointerMove(from + (to - from) * t);
-        r.frames(1);
+    glm::vec2 at = from;
+    for (const glm::vec2& to : path) {
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            es.pointerMove(at + (to - at) * t);
+            r.frames(1);
+        }
+        at = to;
     }
-    es.pointerUp(to);
+    es.pointerUp(at);
     r.frames(1);
+}
+
+void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
+    gesture(r, from, std::vector<glm::vec2>{to}, steps);
 }
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
@@ -132,21 +140,35 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }
 
 bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    const char* usage = "usage: drag PATH|X,Y|@N to PATH|X,Y|@N [steps N]";
-    if ((a.size() != 3 && a.size() != 5) || a[1] != "to") return err = usage, false;
+    const char* usage = "usage: drag PATH|X,Y|@N to PATH|X,Y|@N [then PATH|X,Y|@N ...] [steps N]";
+    if (a.size() < 3 || a[1] != "to") return err = usage, false;
+    size_t end = a.size();
     int steps = 10;
-    if (a.size() == 5) {
+    if (end >= 5 && a[end - 2] == "steps") {
         float n;
-        if (a[3] != "steps" || !parseNumber(a[4], n) || n < 1 || n > 10000 || n != std::floor(n))
+        if (!parseNumber(a[end - 1], n) || n < 1 || n > 10000 || n != std::floor(n))
             return err = usage, false;
         steps = static_cast<int>(n);
+        end -= 2;
     }
-    glm::vec3 from, to;
+    // Targets: a[2], then one after each "then".
+    std::vector<std::string> targets{a[2]};
+    for (size_t i = 3; i < end; i += 2) {
+        if (a[i] != "then" || i + 1 >= end) return err = usage, false;
+        targets.push_back(a[i + 1]);
+    }
+    glm::vec3 from;
     bool none = false;
-    if (!placeOf(r, a[0], from, none, err) || !placeOf(r, a[2], to, none, err)) return false;
-    if (none) return r.frames(steps + 2), true;
+    if (!placeOf(r, a[0], from, none, err)) return false;
+    std::vector<glm::vec3> points(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (!placeOf(r, targets[i], points[i], none, err)) return false;
+    // With nothing to pick, no input, the same time.
+    if (none) return r.frames(static_cast<int>(targets.size()) * steps + 2), true;
     Engine& e = r.engine();
-    gesture(r, toScreen(e, from), toScreen(e, to), steps);
+    std::vector<glm::vec2> path;
+    for (const glm::vec3& p : points) path.push_back(toScreen(e, p));
+    gesture(r, toScreen(e, from), path, steps);
     return true;
 }
 

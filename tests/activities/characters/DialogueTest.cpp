@@ -4,7 +4,9 @@
 #include <functional>
 #include <set>
 
+#include "platform/audio/VoiceBank.h"
 #include "support/CharactersFixture.h"
+#include "support/Wav.h"
 
 using chartest::pictures;
 
@@ -191,6 +193,45 @@ TEST_F(DialogueTest, TheSpeakersLipsMoveWhileTheLineIsTypedAndCloseAtItsEnd) {
     EXPECT_EQ(shown(lipObj), "lip0");
     const std::vector<chartest::Span> after = record(lipObj, framesOf(1.0f));
     EXPECT_EQ(after.size(), 1u);
+}
+
+TEST_F(DialogueTest, EachLineIsSpokenThroughTheEffectsAndTheLipsMoveUntilItIsSaid) {
+    // The first line's voice (3 s) outlasts its typing (2 s); the second line has none.
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("tl_lines_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    wavtest::write(dir / tl::VoiceBank::fileName("one two three four"),
+                   wavtest::wav(std::vector<std::int16_t>(3 * 22050, 5)));
+    tl::VoiceBank::of(engine).setFolder(dir);
+    tl::SceneObject& lipObj = box("Lips", {0, 0}, {10, 10});
+    LipControl& lips = lipObj.addComponent<LipControl>([](LipControl& l) {
+        l.isScriptControl = true;
+        l.sprs0 = pictures("lip");
+    });
+    Typewritter& w = writer({"one two three four", "five"}, [&](Typewritter& t) { t.lipCtrl = &lips; });
+    frames(framesOf(0.1f));
+    const std::string spoken = "voice:" + tl::VoiceBank::fileName("one two three four");
+    EXPECT_EQ(starts(spoken), 1);
+    // The voice goes through an effects source, which the sound button and volume reach.
+    bool onEffects = false;
+    for (auto& r : mixer().records())
+        if (r.clip == spoken) onEffects = r.source == audio->specialSrc2->object().path();
+    EXPECT_TRUE(onEffects);
+    frames(framesOf(2.5f));  // typed by 2 s, still spoken
+    EXPECT_TRUE(continueBtn->activeSelf());
+    std::set<std::string> seen;
+    for (int i = 0; i < framesOf(0.3f); ++i) {
+        frame();
+        seen.insert(shown(lipObj));
+    }
+    EXPECT_GT(seen.size(), 1u) << "the lips still move";
+    frames(framesOf(0.4f));  // the voice ended at 3 s
+    EXPECT_EQ(shown(lipObj), "lip0");
+    // A line without a voice is typed as before, silently.
+    w.StartTyping();
+    frames(framesOf(1.0f));
+    EXPECT_EQ(starts(spoken), 1);
+    w.EnableVoice = false;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DialogueTest, InAConversationEachLineGoesToTheNextSpeakerAndTheLastOneStays) {

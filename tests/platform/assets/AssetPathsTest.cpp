@@ -100,6 +100,29 @@ TEST_F(AssetPathsFixture, LocatesTheAssetsFolder) {
     EXPECT_FALSE(AssetPaths::locateFrom(empty.outside(), empty.outside() / "prog").has_value());
 }
 
+TEST_F(AssetPathsFixture, AnInstalledProgramReadsTheInstalledDataWhereverItIsStarted) {
+    // An installed tree: <prefix>/games/teddylane and <prefix>/share/games/teddylane.
+    const fs::path prefix = tmp.base() / "usr";
+    const fs::path program = prefix / "games" / "teddylane";
+    const fs::path data = prefix / "share" / "games" / "teddylane";
+    tmp.writeAt(data / "build.json", "{}");
+    fs::create_directories(program.parent_path());
+    // A working directory that has an assets folder of its own does not replace the game's data.
+    tmp.write("sprites.json", "{}");
+    for (const fs::path& cwd : {tmp.base(), tmp.outside(), fs::path()}) {
+        SCOPED_TRACE(cwd.string());
+        auto found = AssetPaths::locateFrom(cwd, program);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(fs::weakly_canonical(*found), fs::weakly_canonical(data));
+    }
+    // A folder there that is not a data folder (no sprites.json, no build.json) does not count,
+    // and the usual search goes on.
+    fs::remove(data / "build.json");
+    auto fallback = AssetPaths::locateFrom(tmp.base(), program);
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(fs::weakly_canonical(*fallback), fs::weakly_canonical(tmp.root()));
+}
+
 TEST_F(AssetPathsFixture, TheEngineSystemCanBeRedirected) {
     Engine engine;
     AssetPaths& sys = engine.system<AssetPaths>();

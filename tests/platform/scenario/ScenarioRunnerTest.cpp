@@ -43,12 +43,24 @@ TEST_F(Runner, BuiltInCommandsPass) {
         expect nolog "built Two"
         expect active Root true
         expect active Root/Hidden false
+        expect quit false
         wait 0.5
         frames 3
     )";
     EXPECT_EQ(runner.runText(script), 0);
-    EXPECT_EQ(runner.checked(), 6);
+    EXPECT_EQ(runner.checked(), 7);
     EXPECT_GE(engine.time().time, 0.5);
+}
+
+TEST_F(Runner, SeedRestartsTheRandomSequence) {
+    // The same seed given twice, with other draws in between, repeats what follows it.
+    ASSERT_EQ(runner.runText("seed 7"), 0);
+    const int first = engine.random().range(0, 1'000'000);
+    engine.random().range(0, 10);
+    ASSERT_EQ(runner.runText("seed 7"), 0);
+    EXPECT_EQ(engine.random().range(0, 1'000'000), first);
+    ASSERT_EQ(runner.runText("seed 8"), 0);
+    EXPECT_NE(engine.random().range(0, 1'000'000), first);
 }
 
 TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
@@ -65,6 +77,8 @@ TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
         {"jump high", "unknown command jump"},
         {"wait soon", "usage: wait SECONDS"},
         {"frames -3", "usage: frames N"},
+        {"expect quit true", "found false"},
+        {"seed x", "usage: seed N"},
     };
     for (auto& c : cases) {
         Engine e;

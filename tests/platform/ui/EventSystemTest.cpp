@@ -464,6 +464,46 @@ TEST_F(Routing, BackKeyIsAKeyEventForThisFrameOnly) {
     EXPECT_EQ(inactive.backs, 0);
 }
 
+// Stands in for a full-screen advert: covers the game while `up`, counts the back keys it gets.
+struct FakeCover : System {
+    bool up = false;
+    int backs = 0;
+    bool coversScreen() const override { return up; }
+    void coverBack() override { ++backs; }
+};
+
+TEST_F(Routing, AFullScreenCoverTakesThePointerAndTheBackKeyFromTheGame) {
+    SceneObject& item = box("item", {0, 0}, {200, 200});
+    probe(item, "item");
+    SceneObject& o = engine.createObject("listener");
+    BackListener& l = o.addComponent<BackListener>();
+    FakeCover& cover = engine.system<FakeCover>();
+
+    // A drag under way when the cover comes up ends as a cancel: released, no click.
+    down(px(0, 0));
+    move(px(30, 0));
+    cover.up = true;
+    move(px(60, 0));
+    EXPECT_EQ(journal, (std::vector<std::string>{"item.down", "item.begin", "item.drag", "item.up", "item.end"}));
+    journal.clear();
+    // While it is up, taps and the back key never reach the game; the key goes to the cover.
+    tap(px(0, 0));
+    events().keyDown(Key::Back);
+    frame();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(l.backs, 0);
+    EXPECT_FALSE(events().keyPressed(Key::Back));
+    EXPECT_EQ(cover.backs, 1);
+    // Gone, the game has its input again.
+    cover.up = false;
+    tap(px(0, 0));
+    events().keyDown(Key::Back);
+    frame();
+    EXPECT_EQ(count("item.click"), 1);
+    EXPECT_EQ(l.backs, 1);
+    EXPECT_EQ(cover.backs, 1);
+}
+
 }  // namespace
 
 namespace {

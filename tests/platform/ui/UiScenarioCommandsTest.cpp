@@ -85,6 +85,12 @@ TEST_F(Commands, TapHitsTheTopTargetAsAFingerWould) {
     EXPECT_EQ(coveredClicks, 0);
     EXPECT_EQ(run("tap Canvas/nothing\n"), 1);
     EXPECT_EQ(run("tap\n"), 1);
+    // A world point: on the button, then beside everything.
+    const glm::vec3 b = engine.find("Canvas/button")->transform().position();
+    EXPECT_EQ(run("tap " + std::to_string(b.x) + "," + std::to_string(b.y) + "\n"), 0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(run("tap -9.5,5\n"), 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Commands, DragMovesAlongStepsToAnObjectOrAWorldPoint) {
@@ -105,6 +111,21 @@ TEST_F(Commands, DragMovesAlongStepsToAnObjectOrAWorldPoint) {
     EXPECT_EQ(run("drag Canvas/food0 Canvas/table\n"), 1);
     EXPECT_EQ(run("drag Canvas/food0 to Canvas/table steps 0\n"), 1);
     EXPECT_EQ(run("drag Canvas/food0 to Canvas/nowhere\n"), 1);
+}
+
+TEST_F(Commands, DragThroughSeveralPointsRubsWithoutLifting) {
+    SceneObject& food = *engine.find("Canvas/food0");
+    Follow& f = *food.getComponent<Follow>();
+    // Back and forth over the table and on to a point: one press, three legs of 3 moves, one end.
+    EXPECT_EQ(run("drag Canvas/food0 to Canvas/table then 4,-3 then Canvas/table then 1,1 steps 3\n"), 0);
+    EXPECT_EQ(f.ends, 1);
+    EXPECT_EQ(f.drags, 12);
+    EXPECT_NEAR(food.transform().position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(food.transform().position().y, 1.0f, 1e-3f);
+    for (const char* bad :
+         {"drag Canvas/food0 to Canvas/table then\n", "drag Canvas/food0 to 1,1 and 2,2\n",
+          "drag Canvas/food0 to 1,1 then Canvas/nowhere\n", "drag Canvas/food0 to 1,1 then 2,2 steps\n"})
+        EXPECT_EQ(run(bad), 1) << bad;
 }
 
 TEST_F(Commands, SliderDragsTheHandleToTheValue) {

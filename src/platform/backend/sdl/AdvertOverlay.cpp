@@ -125,11 +125,4 @@ bool AdvertOverlay::blocksGame() const {
     return sdk && sdk->coversScreen();
 }
 
-bool AdvertOverlay::back() {
-    AdSdk* sdk = engine_.findSystem<AdSdk>();
-    if (!sdk || !sdk->coversScreen()) return false;
-    if (sdk->currentAdvert().closeButtonVisible) sdk->close();
-    return true;
-}
-
 }  // namespace tl::sdl

@@ -9,8 +9,8 @@
 //                                close(), a tap elsewhere on the cover clickAdvert()
 //                   video        the cover with a countdown to the reward; the close button skips
 //                                it without reward
-//                   While a cover is up every press is the advert's and the back key closes it
-//                   once its close button shows.
+//                   While a cover is up every press is the advert's; the back key reaches the
+//                   SDK through the engine (AdSdk::coverBack), as in every back end.
 #include <glm/glm.hpp>
 
 #include "platform/backend/sdl/Overlay.h"
@@ -26,7 +26,6 @@ class AdvertOverlay : public Overlay {
     void paint(OverlayPainter& painter) override;
     bool press(glm::vec2 point) override;
     bool blocksGame() const override;
-    bool back() override;
 
     /// Height in window pixels of a full-width banner for a window `windowHeight` high (the
     /// mobile full-width sizes: 32 up to 400, 50 up to 720, 90 above).

@@ -39,8 +39,6 @@ class Overlay {
     /// True while the overlay covers the game: the game gets no pointer input (a press it had
     /// under way is cancelled).
     virtual bool blocksGame() const { return false; }
-    /// The back key; true when the overlay took it (the game does not see it).
-    virtual bool back() { return false; }
 };
 
 }  // namespace tl

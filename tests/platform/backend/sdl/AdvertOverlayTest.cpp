@@ -45,6 +45,11 @@ class Adverts : public ::testing::Test {
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60.0) + 1; ++i) engine.frame(engine.fixedStep());
     }
+    // The back key as the window delivers it: to the engine, which gives it to the cover.
+    void back() {
+        EventSystem::of(engine).keyDown(Key::Back);
+        engine.frame(engine.fixedStep());
+    }
     int inked(const GuiRect& r) {
         int n = 0;
         for (int y = int(r.y); y < int(r.y + r.h); y += 2)
@@ -108,7 +113,7 @@ TEST_F(Adverts, AnInterstitialCoversTheScreenAndClosesOnlyByItsButton) {
     // No close button yet: a tap there and the back key are taken but close nothing.
     EXPECT_FALSE(near(view->pixel(int(centre(x).x), int(x.y + 4)), {64, 64, 71, 255}, 3));
     EXPECT_TRUE(taps.press(centre(x)));
-    EXPECT_TRUE(taps.back());
+    back();
     EXPECT_TRUE(sdk.coversScreen());
     // A tap on the card is a tap on the advert; elsewhere nothing.
     EXPECT_TRUE(taps.press({960, 540}));
@@ -141,7 +146,7 @@ TEST_F(Adverts, TheVideoCountsDownAndTheBackKeySkipsItWithoutReward) {
     EXPECT_TRUE(near(view->pixel(int(bar.x + bar.w * 0.2f), int(bar.y + bar.h / 2)), {125, 217, 87, 255}, 3));
     EXPECT_TRUE(
         near(view->pixel(int(bar.x + bar.w * 0.9f), int(bar.y + bar.h / 2)), {224, 224, 230, 255}, 3));
-    EXPECT_TRUE(taps.back());
+    back();
     EXPECT_FALSE(sdk.coversScreen());
     seconds(0.1);
     EXPECT_EQ(rewarded, 0);
