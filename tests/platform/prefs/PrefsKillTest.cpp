@@ -1,7 +1,7 @@
 // The preference store under kill -9: a child process saves as fast as it can and is killed at
 // random moments, hundreds of times; after every kill the next start must read exactly the last
 // save that completed, the file must stay owner-only, and nothing may be set aside.
-// TL_KILL_COUNT=N sets the number of kills (300 by default, a few seconds).
+// TL_KILL_COUNT=N sets the number of kills (200 by default: 2 to 3 s, 6 to 7 s under the sanitizers).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -34,7 +34,7 @@ std::string padFor(int n) {
 int killCount() {
     const char* v = std::getenv("TL_KILL_COUNT");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 300;
+    return n > 0 ? n : 200;
 }
 
 // Saves n+1, n+2, ... for ever, writing each number to `ack` once its save has completed.
