@@ -14,8 +14,8 @@
 
 #include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"
 #include "platform/fx/ParticleSystem.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/audio/SoundTable.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/core/Log.h"
 #include "support/TempAssets.h"
 

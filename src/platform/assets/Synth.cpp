@@ -1,4 +1,4 @@
-#include "platform/audio/Synth.h"
+#include "platform/assets/Synth.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/Synth.h"
+#include "platform/assets/Synth.h"
 
 using namespace tl;
 

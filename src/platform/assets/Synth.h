@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/assets/AudioClip.h"
 
 namespace tl {
 

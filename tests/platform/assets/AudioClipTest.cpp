@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/SoundTable.h"
+#include "platform/assets/AudioClip.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/core/ClassInfo.h"
 
 using namespace tl;
