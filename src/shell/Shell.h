@@ -7,6 +7,7 @@
 //   ActivityEnd.h    ActivityEnd: the shared end (mode's next button) of activities that only
 //                    report completion
 //   Settings.h       SettingsManager (settings panel, sound operations, home/menu/restart), SettingPanel
+//   SceneData.h      shelldetail::playState: show an object and play an animator state from its start
 //   Registration.h   registerShellTypes
 //   ShellScenario.h  scenario commands: expect mode, set/expect static, expect settings, sound
 #include "shell/ActivityEnd.h"
@@ -14,5 +15,6 @@
 #include "shell/GameState.h"
 #include "shell/Navigation.h"
 #include "shell/Registration.h"
+#include "shell/SceneData.h"
 #include "shell/Settings.h"
 #include "shell/ShellScenario.h"

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "activities/characters/Characters.h"
+#include "shell/SceneData.h"
 #include "shell/Settings.h"
-#include "shell/detail/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using tl::hasEntry;
@@ -53,8 +53,7 @@ void Typewritter::start() {
     settingsMngr = {};
     if (tl::SceneObject* panel = engine().find("SettingPanel"))
         settingsMngr = panel->getComponent<SettingsManager>();
-    if (!settingsMngr)
-        tl::log(tl::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
+    if (!settingsMngr) tl::log(tl::who(*this) + ": no SettingsManager on \"SettingPanel\"; no sounds");
     if (StartOnPlay) StartTyping();
 }
 

@@ -1,7 +1,7 @@
 // EyeBlinkControl and LipControl: the pictures of a face stepped in short timed sequences.
 #include "activities/characters/Characters.h"
 #include "platform/ui/Layout.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using tl::hasEntry;

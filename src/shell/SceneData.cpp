@@ -1,4 +1,4 @@
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 
 #include "platform/anim/Animator.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The shell's one scene-data step beyond the engine's checks (platform/core/SceneData.h):
+// The shell's one scene-data step beyond the engine's checks (platform/core/SceneData.h), used by
+// the shell and the activities:
 //   playState(obj, state, who, field)  show obj, enable its Animator, play `state` from its start on layer 0
 #include <string_view>
 
