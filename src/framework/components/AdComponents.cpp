@@ -1,4 +1,4 @@
-#include "framework/ads/AdComponents.h"
+#include "framework/components/AdComponents.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/ads/AdComponents.h"
 #include "framework/bootstrap/VelmoraManager.h"
+#include "framework/components/AdComponents.h"
 #include "platform/core/Log.h"
 #include "support/Doubles.h"
 

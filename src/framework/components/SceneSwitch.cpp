@@ -1,4 +1,4 @@
-#include "framework/loading/SceneSwitch.h"
+#include "framework/components/SceneSwitch.h"
 
 #include "framework/bootstrap/VelmoraManager.h"
 

@@ -1,4 +1,4 @@
-#include "framework/loading/LoadingScreen.h"
+#include "framework/components/LoadingScreen.h"
 
 #include "framework/bootstrap/VelmoraManager.h"
 #include "framework/loading/MediationSeam.h"
@@ -162,3 +162,13 @@ tl::Routine LoadingScreen::ShowAd() {
 }
 
 }  // namespace Velmora::LoadingScreen::Impl
+
+namespace Velmora::LoadingScreen::Api {
+
+std::vector<Common::Api::ClassEntry<ILoadingScreen>> loadingScreenClasses() {
+    using Common::Api::ClassEntry;
+    return {ClassEntry<ILoadingScreen>::of<Impl::LoadingScreen>(),
+            ClassEntry<ILoadingScreen>::of<NullLoadingScreen>()};
+}
+
+}  // namespace Velmora::LoadingScreen::Api

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/bootstrap/VelmoraManager.h"
-#include "framework/loading/LoadingScreen.h"
+#include "framework/components/LoadingScreen.h"
 #include "framework/loading/MediationSeam.h"
 #include "platform/core/Log.h"
 #include "support/Doubles.h"

@@ -1,4 +1,4 @@
-#include "framework/notifications/NotificationToggleButton.h"
+#include "framework/components/NotificationToggleButton.h"
 
 #include "framework/bootstrap/VelmoraManager.h"
 

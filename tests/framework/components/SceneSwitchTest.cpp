@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/bootstrap/VelmoraManager.h"
-#include "framework/loading/LoadingScreen.h"
-#include "framework/loading/SceneSwitch.h"
+#include "framework/components/LoadingScreen.h"
+#include "framework/components/SceneSwitch.h"
 #include "platform/core/Log.h"
 #include "support/Doubles.h"
 
