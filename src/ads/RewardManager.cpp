@@ -106,8 +106,7 @@ void RewardManager::checkReward() {
 
 tl::SceneObject* RewardManager::popup(size_t index) {
     tl::SceneObject* p = index < AdPopups.size() ? AdPopups[index].get() : nullptr;
-    if (!p)
-        tl::log(tl::who(*this) + ": AdPopups[" + std::to_string(index) + "] is not set");
+    if (!p) tl::log(tl::who(*this) + ": AdPopups[" + std::to_string(index) + "] is not set");
     return p;
 }
 
