@@ -5,9 +5,11 @@
 #include "platform/core/Log.h"
 #include "support/Doubles.h"
 
-using namespace Velmora::Ads;
 using fwtest::Problems;
 using Velmora::VelmoraManager;
+using Velmora::Ads::Api::PreloadInterstitialAd;
+using Velmora::Ads::Api::PreloadRewardedVideoAd;
+using Velmora::Ads::Debugging::AdHandlerDebugger;
 
 namespace {
 
@@ -15,7 +17,7 @@ TEST(AdHandlerDebugger, LogsTheFirstForwardedShowFailureOnly) {
     fwtest::inFreshProcess([](Problems& p) {
         tl::Engine engine;
         tl::LogCapture log;
-        engine.createObject("Debugger").addComponent<Debugging::AdHandlerDebugger>();
+        engine.createObject("Debugger").addComponent<AdHandlerDebugger>();
         engine.runFrames(1);
         auto ad = VelmoraManager::Advertisement();
         ad->ShowInterstitialAd(nullptr, nullptr);
@@ -34,8 +36,8 @@ TEST(AdHandlerDebugger, TwoDebuggersLogEveryEventTwice) {
     fwtest::inFreshProcess([](Problems& p) {
         tl::Engine engine;
         tl::LogCapture log;
-        engine.createObject("Debugger 1").addComponent<Debugging::AdHandlerDebugger>();
-        engine.createObject("Debugger 2").addComponent<Debugging::AdHandlerDebugger>();
+        engine.createObject("Debugger 1").addComponent<AdHandlerDebugger>();
+        engine.createObject("Debugger 2").addComponent<AdHandlerDebugger>();
         engine.runFrames(1);
         VelmoraManager::Advertisement()->ShowInterstitialAd(nullptr, nullptr);
         p.check(log.count("OnInterstitialAdShowFailed NullAdNetwork") == 2, "logged once per debugger");
@@ -50,12 +52,12 @@ TEST(PreloadComponents, PreloadThroughTheFacadeAtStart) {
         ad->ShowInterstitialAd(nullptr, [&] { ++interstitialFailures; });
         ad->ShowRewardedVideoAd(nullptr, nullptr, [&] { ++rewardedFailures; });
         p.check(interstitialFailures == 1 && rewardedFailures == 1, "shows failed at once");
-        engine.createObject("Preload I").addComponent<Api::PreloadInterstitialAd>();
+        engine.createObject("Preload I").addComponent<PreloadInterstitialAd>();
         engine.runFrames(1);
         // The pending request hears the failed load and its five retries.
         p.check(interstitialFailures == 7, "interstitial preload reached the handler");
         p.check(rewardedFailures == 1, "no rewarded preload yet");
-        engine.createObject("Preload R").addComponent<Api::PreloadRewardedVideoAd>();
+        engine.createObject("Preload R").addComponent<PreloadRewardedVideoAd>();
         engine.runFrames(1);
         p.check(rewardedFailures == 7, "rewarded preload reached the handler");
     });

@@ -4,6 +4,7 @@
 
 #include "platform/assets/SoundTable.h"
 #include "platform/core/Log.h"
+#include "support/Pcm.h"
 #include "support/TempAssets.h"
 
 using namespace tl;
@@ -11,11 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double rms(const std::vector<std::int16_t>& s) {
-    double sum = 0;
-    for (auto v : s) sum += (v / 32768.0) * (v / 32768.0);
-    return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
-}
+using pcmtest::rms;
 
 TEST(ShippedSounds, EveryEntryLoadsAndRendersAudibly) {
     AssetPaths paths(fs::path(TL_SOURCE_DIR) / "assets");

@@ -4,18 +4,13 @@
 #include <cmath>
 
 #include "platform/assets/Synth.h"
+#include "support/Pcm.h"
 
 using namespace tl;
 
 namespace {
 
-double rms(const std::vector<std::int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
-    to = std::min(to, s.size());
-    if (to <= from) return 0;
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += (s[i] / 32768.0) * (s[i] / 32768.0);
-    return std::sqrt(sum / double(to - from));
-}
+using pcmtest::rms;
 
 /// Sign changes, skipping exact zeros.
 int zeroCrossings(const std::vector<std::int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
