@@ -2,6 +2,8 @@
 # Runs the libFuzzer targets (built with the fuzz preset) on the shipped files as seeds.
 #   tools/fuzz.sh smoke [BUILD_DIR]                 every target for a fixed count of executions
 #                                                   (the CI smoke); exit 1 on any finding
+#   tools/fuzz.sh ci                                builds the fuzz preset (./run build fuzz),
+#                                                   then the smoke
 #   tools/fuzz.sh run TARGET [BUILD_DIR] [FLAGS]    one target (scene, prefs, sprites, sounds,
 #                                                   scenario) for as long as wanted, e.g.
 #                                                   tools/fuzz.sh run scene build/fuzz -max_total_time=3600
@@ -73,6 +75,10 @@ case "$mode" in
         for t in scene prefs sprites sounds scenario; do fuzz "$t" "$build" -runs="$(smoke_runs "$t")" || fail=1; done
         exit $fail
         ;;
+    ci)
+        ./run build fuzz || exit 1
+        exec "$0" smoke build/fuzz
+        ;;
     run)
         target=${1:?usage: tools/fuzz.sh run TARGET [BUILD_DIR] [libFuzzer flags...]}
         build=${2:-build/fuzz}
@@ -80,7 +86,7 @@ case "$mode" in
         fuzz "$target" "$build" "$@"
         ;;
     *)
-        echo "usage: tools/fuzz.sh smoke [BUILD_DIR] | tools/fuzz.sh run TARGET [BUILD_DIR] [libFuzzer flags...]" >&2
+        echo "usage: tools/fuzz.sh smoke [BUILD_DIR] | tools/fuzz.sh ci | tools/fuzz.sh run TARGET [BUILD_DIR] [flags...]" >&2
         exit 2
         ;;
 esac
