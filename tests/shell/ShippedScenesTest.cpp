@@ -9,7 +9,7 @@
 #include "ads/VideoAdHandler.h"
 #include "app/Modules.h"
 #include "framework/bootstrap/VelmoraManager.h"
-#include "framework/loading/LoadingScreen.h"
+#include "framework/components/LoadingScreen.h"
 #include "framework/loading/SceneLoading.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetPaths.h"
