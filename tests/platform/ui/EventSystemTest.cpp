@@ -484,7 +484,8 @@ TEST_F(Routing, AFullScreenCoverTakesThePointerAndTheBackKeyFromTheGame) {
     move(px(30, 0));
     cover.up = true;
     move(px(60, 0));
-    EXPECT_EQ(journal, (std::vector<std::string>{"item.down", "item.begin", "item.drag", "item.up", "item.end"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"item.down", "item.begin", "item.drag", "item.up", "item.end"}));
     journal.clear();
     // While it is up, taps and the back key never reach the game; the key goes to the cover.
     tap(px(0, 0));
