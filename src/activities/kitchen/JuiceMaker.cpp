@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "activities/kitchen/detail/KitchenData.h"
 #include "platform/core/SceneData.h"
 #include "platform/core/SceneManager.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "activities/kitchen/Salad.h"
 #include "activities/kitchen/detail/KitchenData.h"
 #include "platform/core/SceneData.h"

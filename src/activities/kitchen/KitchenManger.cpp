@@ -1,6 +1,6 @@
 #include <string>
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "activities/kitchen/Salad.h"
 #include "activities/kitchen/detail/KitchenData.h"
 #include "platform/core/SceneData.h"
