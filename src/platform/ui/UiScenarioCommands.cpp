@@ -102,8 +102,10 @@ glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-/// Press at `from`, `steps` moves to each point of `path` in turn, release; a frame after each.
-void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps) {
+/// Press at `from`, `steps` moves to each point of `path` in turn, release (unless `hold`); a
+/// frame after each.
+void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps,
+             bool hold = false) {
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(from);
     r.frames(1);
@@ -116,8 +118,16 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::ve
         }
         at = to;
     }
+    if (hold) return;
     es.pointerUp(at);
     r.frames(1);
+}
+
+/// One line when a finger left down by `drag ... hold` would be pressed again.
+bool fingerFree(ScenarioRunner& r, std::string& err) {
+    if (!EventSystem::of(r.engine()).isPressed()) return true;
+    err = "a finger is still down from a drag ... hold; release it first";
+    return false;
 }
 
 void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
@@ -126,6 +136,7 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int 
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     if (a.size() != 1) return err = "usage: tap PATH|X,Y|@N", false;
+    if (!fingerFree(r, err)) return false;
     glm::vec3 at;
     bool none = false;
     if (!placeOf(r, a[0], at, none, err)) return false;
@@ -140,9 +151,13 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }
 
 bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    const char* usage = "usage: drag PATH|X,Y|@N to PATH|X,Y|@N [then PATH|X,Y|@N ...] [steps N]";
+    const char* usage = "usage: drag PATH|X,Y|@N to PATH|X,Y|@N [then PATH|X,Y|@N ...] [steps N] [hold]";
     if (a.size() < 3 || a[1] != "to") return err = usage, false;
+    if (!fingerFree(r, err)) return false;
     size_t end = a.size();
+    const bool hold = a.back() == "hold";
+    if (hold) --end;
+    if (end < 3) return err = usage, false;
     int steps = 10;
     if (end >= 5 && a[end - 2] == "steps") {
         float n;
@@ -168,7 +183,16 @@ bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     Engine& e = r.engine();
     std::vector<glm::vec2> path;
     for (const glm::vec3& p : points) path.push_back(toScreen(e, p));
-    gesture(r, toScreen(e, from), path, steps);
+    gesture(r, toScreen(e, from), path, steps, hold);
+    return true;
+}
+
+bool releaseCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    if (!a.empty()) return err = "usage: release", false;
+    EventSystem& es = EventSystem::of(r.engine());
+    if (!es.isPressed()) return err = "release: no finger is down (drag ... hold leaves one)", false;
+    es.pointerUp(es.pointerScreen());
+    r.frames(1);
     return true;
 }
 
@@ -252,6 +276,7 @@ void registerUiScenarioCommands(ScenarioRunner& r) {
     detail::addUiExpectations(r);
     r.addCommand("tap", tapCommand);
     r.addCommand("drag", dragCommand);
+    r.addCommand("release", releaseCommand);
     r.addCommand("slider", sliderCommand);
     r.addCommand("key", keyCommand);
     r.addCommand("gui", guiCommand);
