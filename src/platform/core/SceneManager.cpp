@@ -81,8 +81,10 @@ bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     const std::string leaving = activeSceneName();
-    Scene& scene = engine_.addScene(name, buildIndex(name));
+    // Taken before the new scene is added: with no active scene, adding one makes it active, and a
+    // failed build must not leave the discarded scene active.
     Scene* previousActive = engine_.activeScene();
+    Scene& scene = engine_.addScene(name, buildIndex(name));
     engine_.beginBuild();
     bool ok = false;
     try {

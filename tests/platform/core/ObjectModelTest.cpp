@@ -250,6 +250,24 @@ TEST(SceneStart, AStartInALaterSceneLoadsTheFirstOneBeforeItForWhatItKeeps) {
     }
 }
 
+// The very first scene failing to build must leave no scene active (not the discarded one), so the
+// next load starts from nothing.
+TEST(SceneLoad, AFirstSceneThatFailsLeavesNoSceneActive) {
+    Engine e;
+    e.scenes().setBuildList({"Broken", "Play"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string& name) {
+        if (name == "Broken") return false;
+        en.createObjectIn(s, name + " root");
+        return true;
+    });
+    EXPECT_FALSE(e.scenes().loadNow("Broken"));
+    EXPECT_EQ(e.activeScene(), nullptr);
+    EXPECT_EQ(e.scenes().activeSceneName(), "");
+    EXPECT_TRUE(e.scenes().loadNow("Play"));
+    EXPECT_EQ(e.scenes().activeSceneName(), "Play");
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+}
+
 }  // namespace
 
 namespace {
