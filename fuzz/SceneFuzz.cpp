@@ -7,8 +7,8 @@
 #include "FuzzAssets.h"
 #include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 #include "platform/core/Core.h"
 #include "platform/io/SceneReader.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "FuzzAssets.h"
-#include "platform/audio/SoundTable.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/core/Core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
