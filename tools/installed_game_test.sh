@@ -25,4 +25,13 @@ run() { "$@" >"$root/out.txt" 2>&1 || { cat "$root/out.txt"; fail "failed: $*"; 
 run "${emulator[@]}" "$game" --check
 grep -q "teddylane --check: 0 errors" "$root/out.txt" || { cat "$root/out.txt"; fail "the installed data does not check clean"; }
 run "${emulator[@]}" "$game" --headless --scene Home --frames 60 --data-dir "$root/data"
+# A build with the desktop front end installs its module, and the installed program loads it
+# from there (a screenshot needs no display).
+if [ -e "$build/teddylane-sdl.so" ]; then
+    [ -f "$root/usr/lib/teddylane/teddylane-sdl.so" ] || fail "not installed: lib/teddylane/teddylane-sdl.so"
+    run env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$game" --scene Home --frames 1 --data-dir "$root/data" \
+        --screenshot "$root/home.png"
+    [ -s "$root/home.png" ] || fail "the installed front end drew no screenshot"
+    echo "installed_game: the installed front end draws from $root/usr/lib/teddylane"
+fi
 echo "installed_game: the installed game checks clean and plays Home for 60 frames from $root/work"
