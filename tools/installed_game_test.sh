@@ -11,6 +11,8 @@ trap 'rm -rf "$root"' EXIT
 fail() { echo "installed_game: $*" >&2; exit 1; }
 
 "${CMAKE:-cmake}" --install "$build" --prefix "$root/usr" >/dev/null
+front_end=0
+[ -e "$build/teddylane-sdl.so" ] && front_end=1
 game=$root/usr/games/teddylane
 for f in games/teddylane share/games/teddylane/build.json share/games/teddylane/sprites.json \
          share/applications/org.teddylane.TeddyLane.desktop share/metainfo/org.teddylane.TeddyLane.metainfo.xml \
@@ -27,7 +29,7 @@ grep -q "teddylane --check: 0 errors" "$root/out.txt" || { cat "$root/out.txt"; 
 run "${emulator[@]}" "$game" --headless --scene Home --frames 60 --data-dir "$root/data"
 # A build with the desktop front end installs its module, and the installed program loads it
 # from there (a screenshot needs no display).
-if [ -e "$build/teddylane-sdl.so" ]; then
+if [ $front_end -eq 1 ]; then
     [ -f "$root/usr/lib/teddylane/teddylane-sdl.so" ] || fail "not installed: lib/teddylane/teddylane-sdl.so"
     run env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$game" --scene Home --frames 1 --data-dir "$root/data" \
         --screenshot "$root/home.png"
