@@ -12,30 +12,23 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShellRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFrontEndAssets = fs::path(TL_SOURCE_DIR) / "assets";
 
-struct LinkedRun {
-    int code = -1;
-    std::string text;  // standard output and error together, the dynamic linker's lines among them
-};
+using LinkedRun = shelltest::ShellOutput;  // the dynamic linker's lines among the text
 
-// `program` with no display reachable and the dynamic linker naming every library it maps.
+// `program` with no display reachable and the dynamic linker naming every library it maps;
+// standard output and error together.
 LinkedRun runLinked(const fs::path& program, const std::string& args, const fs::path& dir) {
-    const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs '" +
-                            program.string() + "' --assets '" + kFrontEndAssets.string() + "' --data-dir '" +
-                            (dir / "data").string() + "' " + args + " 2>&1";
-    LinkedRun out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe.get())) out.text.append(buf, n);
-    const int status = pclose(pipe.release());
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return shelltest::shellRun("cd '" + dir.string() +
+                               "' && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs '" + program.string() +
+                               "' --assets '" + kFrontEndAssets.string() + "' --data-dir '" +
+                               (dir / "data").string() + "' " + args + " 2>&1");
 }
 
 // True when the dynamic linker started `library` (a line "calling init: <path>" naming it).
