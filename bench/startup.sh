@@ -16,37 +16,44 @@ what=${3:-all}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-# The clock without starting a process (bash 5), in nanoseconds.
-now_ns() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t * 1000)); }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ms() { awk -v ns="$1" 'BEGIN { printf "%.2f\n", ns / 1e6 }'; }
+# Microseconds on the clock, read without starting a process (bash 5), into the variable `now`.
+tick() { now=${EPOCHREALTIME/[.,]/}; now=$((10#$now)); }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ms() { printf '%d.%02d' $(($1 / 1000)) $((($1 % 1000) / 10)); }
 
-# Wall time in ms of one run of the command.
+# One run of the command; its wall time in ms into `took` (no subshell between the clock and it).
 wall_ms() {
-    local start end
-    start=$(now_ns)
+    local start now
+    tick
+    start=$now
     "$@" >/dev/null 2>&1
-    end=$(now_ns)
-    ms $((end - start))
+    tick
+    took=$(ms $((now - start)))
 }
 
-# Milliseconds from the start of the command until it prints a line containing "first frame";
-# "-" when it never does.
+# Milliseconds from the start of the command until it prints a line containing "first frame",
+# into `took` ("-" when it never does).
 first_frame_ms() {
-    local start line got=-
-    start=$(now_ns)
+    local start now line
+    took=-
+    tick
+    start=$now
     while IFS= read -r line; do
-        if [ "$got" = - ] && [[ $line == *"first frame"* ]]; then got=$(ms $(($(now_ns) - start))); fi
+        if [ "$took" = - ] && [[ $line == *"first frame"* ]]; then
+            tick
+            took=$(ms $((now - start)))
+        fi
     done < <("$@" 2>&1)
-    echo "$got"
 }
 
 headless() {
     local sample=() boot=()
     "$bin" --headless --scene Sample --frames 1 --data-dir "$data" >/dev/null 2>&1  # warm the file cache
     for _ in $(seq "$runs"); do
-        sample+=("$(wall_ms "$bin" --headless --scene Sample --frames 1 --data-dir "$data")")
-        boot+=("$(wall_ms "$bin" --headless --scene Boot --frames 1 --data-dir "$data")")
+        wall_ms "$bin" --headless --scene Sample --frames 1 --data-dir "$data"
+        sample+=("$took")
+        wall_ms "$bin" --headless --scene Boot --frames 1 --data-dir "$data"
+        boot+=("$took")
     done
     local s b
     s=$(printf '%s\n' "${sample[@]}" | median)
@@ -84,12 +91,14 @@ function love.run()
 end
 LUA
     local ours=() theirs=() ratios=()
-    first_frame_ms "$bin" --scene Sandbox --frames 1 --data-dir "$data" >/dev/null  # warm the file cache
-    first_frame_ms love "$blank" >/dev/null
+    first_frame_ms "$bin" --scene Sandbox --frames 1 --data-dir "$data"  # warm the file cache
+    first_frame_ms love "$blank"
     for _ in $(seq "$runs"); do
         local a b
-        a=$(first_frame_ms "$bin" --scene Sandbox --frames 1 --data-dir "$data")
-        b=$(first_frame_ms love "$blank")
+        first_frame_ms "$bin" --scene Sandbox --frames 1 --data-dir "$data"
+        a=$took
+        first_frame_ms love "$blank"
+        b=$took
         [ "$a" = - ] || ours+=("$a")
         [ "$b" = - ] || theirs+=("$b")
         if [ "$a" != - ] && [ "$b" != - ]; then ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')"); fi
