@@ -70,6 +70,21 @@ void addTransformCommands(tl::ScenarioRunner& runner) {
                 return err = "found " + show({s.x, s.y, s.z}), false;
         return true;
     });
+    runner.addCommand("expect rotation", [](tl::ScenarioRunner& r, const Args& a, std::string& err) {
+        r.countCheck();
+        std::vector<float> want, within{0.5f};
+        const bool ok =
+            (a.size() == 2 || (a.size() == 4 && a[2] == "within" && parseNumbers(a[3], 1, within))) &&
+            parseNumbers(a[1], 1, want) && within[0] >= 0.0f;
+        if (!ok) return err = "usage: expect rotation PATH DEGREES [within D]", false;
+        tl::SceneObject* o = r.engine().findIncludingInactive(a[0]);
+        if (!o) return err = "no object " + a[0], false;
+        // Angles are compared on the circle: -40 and 320 are the same turn.
+        const float z = o->transform().eulerAngles().z;
+        const float off = std::remainder(z - want[0], 360.0f);
+        if (std::abs(off) > within[0]) return err = "found " + std::to_string(z), false;
+        return true;
+    });
 }
 
 }  // namespace tl::detail

@@ -1,4 +1,4 @@
-// The runner's position and scale expectations.
+// The runner's position, scale and rotation expectations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,10 @@ struct TransformCommands : ::testing::Test {
         food.transform().setPosition({-6.4f, -0.1f, 90.0f});
         food.transform().setLocalScale({0.4f, 0.4f, 0.5f});
         food.setActive(false);
+        // A lid turned -40 degrees about z under a parent turned 10: world z is -30 (330).
+        tl::SceneObject& bin = engine.createObject("Bin");
+        bin.transform().setEulerAngles({0.0f, 0.0f, 10.0f});
+        engine.createObject("Lid", &bin.transform()).transform().setLocalEulerAngles({0.0f, 0.0f, -40.0f});
     }
 
     int run(const std::string& script, std::string& out) {
@@ -42,6 +46,21 @@ TEST_F(TransformCommands, WorldPositionAndLocalScaleOfAnObjectInactiveOrNot) {
         << out;
 }
 
+TEST_F(TransformCommands, WorldRotationAboutZComparedOnTheCircle) {
+    std::string out;
+    EXPECT_EQ(run("expect rotation Bin/Lid -30\n"
+                  "expect rotation Bin/Lid 330\n"
+                  "expect rotation Bin/Lid 690\n"
+                  "expect rotation Bin/Lid -29.6\n"
+                  "expect rotation Bin/Lid -25 within 5.5\n"
+                  "expect rotation Bin 10\n"
+                  "expect rotation Room 0\n"
+                  "expect rotation Room 359.8\n",
+                  out),
+              0)
+        << out;
+}
+
 TEST_F(TransformCommands, MismatchesAndBadLinesFailNamingWhatWasFound) {
     struct Case {
         const char* line;
@@ -60,6 +79,13 @@ TEST_F(TransformCommands, MismatchesAndBadLinesFailNamingWhatWasFound) {
         {"expect position Room/Food 1,2 within -1", "usage: expect position"},
         {"expect scale Room/Food 1,1", "usage: expect scale"},
         {"expect scale Room/Food", "usage: expect scale"},
+        {"expect rotation Bin/Lid -40", "found 330"},
+        {"expect rotation Bin/Lid -29 within 0.5", "found 330"},
+        {"expect rotation Bin/Nothing 0", "no object Bin/Nothing"},
+        {"expect rotation Bin/Lid", "usage: expect rotation"},
+        {"expect rotation Bin/Lid 1,2", "usage: expect rotation"},
+        {"expect rotation Bin/Lid 1 within -1", "usage: expect rotation"},
+        {"expect rotation Bin/Lid 1 by 2", "usage: expect rotation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

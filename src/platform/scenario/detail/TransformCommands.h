@@ -3,6 +3,9 @@
 //   expect position PATH X,Y [within D]   the object's world x and y are X and Y within D world
 //                                         units (default 0.01)
 //   expect scale PATH X,Y,Z               the object's local scale is (X, Y, Z) within 0.001
+//   expect rotation PATH DEGREES [within D]
+//                                         the object's world rotation about z is DEGREES within D
+//                                         degrees (default 0.5), compared on the circle (-40 = 320)
 namespace tl {
 class ScenarioRunner;
 }
