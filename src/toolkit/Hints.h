@@ -8,6 +8,7 @@
 //              pulses. It stays quiet while the settings' tutorial toggle ("MiniTutor") is off, a
 //              popup or a full-screen advert is up, or an object of quietWhile shows (the
 //              activity's own hint hand, its end popup), and ends once every step is done.
+//              Each hint played is one line "IdleHint <path>: hint <n> again (idle|miss)".
 //   HintStep   one step: how the hint shows (HintKind) and when the step is ready and done
 //   HintCheck  a condition on an object (HintTest): shown, hidden, its UI group's alpha, whether
 //              it takes the pointer, destroyed
@@ -127,7 +128,7 @@ class IdleHint : public tl::Component {
     bool usable(size_t i) const;
     bool isDone(size_t i) const;
     bool quiet();
-    void show(int step);
+    void show(int step, const char* why);
     void stopShowing();
 
     std::vector<bool> usable_;

@@ -199,6 +199,11 @@ void IdleHint::update() {
         if (showing_ != cur) {
             stopShowing();
         } else {
+            // A miss while the hint plays lets it play its whole time again.
+            if (missIn_ >= 0.0f && missStep_ == cur) {
+                missIn_ = -1.0f;
+                shown_ = 0.0f;
+            }
             shown_ += dt;
             if (shown_ >= showSeconds) {
                 stopShowing();
@@ -214,13 +219,13 @@ void IdleHint::update() {
         if (missIn_ <= 0.0f) {
             missIn_ = -1.0f;
             if (missStep_ == cur) {
-                show(cur);
+                show(cur, "miss");
                 return;
             }
         }
     }
     idle_ += dt;
-    if (idle_ >= idleSeconds) show(cur);
+    if (idle_ >= idleSeconds) show(cur, "idle");
 }
 
 void IdleHint::Miss() {
@@ -228,10 +233,6 @@ void IdleHint::Miss() {
     // Played by the next update, after the press that led here has been seen.
     const int cur = currentStep();
     if (cur < 0) return;
-    if (showing_ == cur) {
-        shown_ = 0.0f;
-        return;
-    }
     missIn_ = 0.0f;
     missStep_ = cur;
 }
@@ -242,11 +243,12 @@ void IdleHint::onDisable() {
 
 // ---------------------------------------------------------------- playing a hint
 
-void IdleHint::show(int step) {
+void IdleHint::show(int step, const char* why) {
     stopShowing();
     const HintStep& s = steps[static_cast<size_t>(step)];
     tl::SceneObject* from = s.from.get();
     if (!from) return;
+    tl::dataLog(*this, "hint " + std::to_string(step) + " again (" + why + ")");
     idle_ = 0.0f;
     shown_ = 0.0f;
     showing_ = step;

@@ -86,6 +86,7 @@ struct IdleHints : tktest::ToolkitFixture {
 };
 
 TEST_F(IdleHints, TheHintComesAfterSixSecondsWithoutInputAndAgainAfterItEnds) {
+    tl::LogCapture log;
     IdleHint& h = make({foodStep()});
     EXPECT_EQ(h.currentStep(), 0);
     seconds(5.8f);
@@ -105,6 +106,7 @@ TEST_F(IdleHints, TheHintComesAfterSixSecondsWithoutInputAndAgainAfterItEnds) {
     EXPECT_FALSE(hand.activeSelf());
     seconds(0.8f);
     EXPECT_TRUE(hand.activeSelf());
+    EXPECT_EQ(log.count("IdleHint Hints: hint 0 again (idle)"), 2);
 }
 
 TEST_F(IdleHints, InputRestartsTheIdleTimeAndAPressEndsAHint) {
@@ -123,12 +125,14 @@ TEST_F(IdleHints, InputRestartsTheIdleTimeAndAPressEndsAHint) {
 }
 
 TEST_F(IdleHints, AMissedDragBringsTheHintBackAndADoneStepDoesNot) {
+    tl::LogCapture log;
     IdleHint& h = make({foodStep()});
     dragTo(food, {0.0f, 3.0f, 0.0f});  // far from the plate: the food goes home
     seconds(0.4f);
     EXPECT_FALSE(hand.activeSelf());
     seconds(0.2f);
     EXPECT_TRUE(hand.activeSelf()) << "the hint plays half a second after the miss";
+    EXPECT_TRUE(log.contains("IdleHint Hints: hint 0 again (miss)"));
     // The press of the next drag ends it; this drop lands and the step is done.
     dragTo(food, plate.transform().position());
     EXPECT_FALSE(food.activeSelf());
