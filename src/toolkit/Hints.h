@@ -82,6 +82,9 @@ struct HintStep {
     tl::Ref<tl::SceneObject> to;
     /// Seconds of one slide of the hand, or of one grow or shrink of the pulse.
     float seconds = 1.0f;
+    /// Whether a missed drag plays the hint (off for steps done by many drags, like pushing a
+    /// slider from end to end until a bar is full).
+    bool hintOnMiss = true;
     /// The step can be played only while this holds (test None: always).
     HintCheck ready;
     /// The step is done while this holds (test None: never).

@@ -85,6 +85,7 @@ void HintStep::describe(tl::ClassInfo<HintStep>& c) {
         .field("from", &HintStep::from)
         .field("to", &HintStep::to)
         .field("seconds", &HintStep::seconds)
+        .field("hintOnMiss", &HintStep::hintOnMiss)
         .field("ready", &HintStep::ready)
         .field("done", &HintStep::done);
 }
@@ -176,7 +177,7 @@ void IdleHint::update() {
     const int cur = currentStep();
     // A drag that ended with the same step still to do is a miss; its hint comes once the
     // dropped thing had time to go home (a drop that completes the step a moment later is none).
-    if (dragEnded && cur >= 0 && cur == before) {
+    if (dragEnded && cur >= 0 && cur == before && steps[static_cast<size_t>(cur)].hintOnMiss) {
         missIn_ = missSeconds;
         missStep_ = cur;
     }

@@ -141,6 +141,17 @@ TEST_F(IdleHints, AMissedDragBringsTheHintBackAndADoneStepDoesNot) {
     EXPECT_TRUE(h.finished());
 }
 
+TEST_F(IdleHints, AStepDoneByManyDragsTakesNoHintFromAMissOnlyFromIdleTime) {
+    HintStep pushes = foodStep();
+    pushes.hintOnMiss = false;
+    make({pushes});
+    dragTo(food, {0.0f, 3.0f, 0.0f});
+    seconds(1.0f);
+    EXPECT_FALSE(hand.activeSelf());
+    seconds(5.2f);
+    EXPECT_TRUE(hand.activeSelf());
+}
+
 TEST_F(IdleHints, TheFirstReadyStepThatIsNotDoneIsPlayed) {
     tl::SceneObject& gate = object("Gate", {}, canvas);
     tl::SceneObject& button = image("Button", {400, 300}, {200, 200});
