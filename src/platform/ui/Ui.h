@@ -6,6 +6,7 @@
 //   PointerData, PointerHandler, PointerEvents, Key, KeyHandler   pointer and key hooks (Pointer.h)
 //   EventSystem                             pointer routing and the input queue (EventSystem.h)
 //   Gui, HeadlessGui, GuiSystem             immediate-mode debug UI (Gui.h)
+//   kMinTargetSize, checkTargetSizes        the size check of pointer targets (TargetSizes.h)
 //   registerUiTypes, installUi              registration (Registration.h)
 //   registerUiScenarioCommands              tap, drag, slider, key, gui, expect alpha (UiScenarioCommands.h)
 // Coordinates: window pixels have their origin at the top left, y down; world units are
@@ -17,4 +18,5 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Registration.h"
+#include "platform/ui/TargetSizes.h"
 #include "platform/ui/UiScenarioCommands.h"
