@@ -54,6 +54,10 @@ add_custom_target(package_files ALL DEPENDS ${_tl_package_files})
 
 install(TARGETS teddylane RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/teddylane)
+# The spoken dialogue lines the build made (none without espeak-ng), inside the installed assets.
+if(TARGET voice)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/voice/ DESTINATION share/games/teddylane/voice FILES_MATCHING PATTERN "*.wav")
+endif()
 install(FILES ${TL_PACKAGING}/${TL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${TL_PACKAGING}/${TL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${TL_PACKAGE_OUT}/teddylane.6.gz DESTINATION share/man/man6)

@@ -36,13 +36,13 @@ fs::path findAssets(const app::Options& o) {
     return fs::absolute("assets");
 }
 
-/// The spoken dialogue: "voice" beside the executable (the build puts it there), else beside the
-/// assets folder (an installed game).
+/// The spoken dialogue: "voice" beside the executable (the build puts it there), else inside the
+/// assets folder (the installed game has it there).
 fs::path findVoice(const fs::path& assets) {
     std::error_code ec;
     const fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (!ec && fs::is_directory(exe.parent_path() / "voice", ec)) return exe.parent_path() / "voice";
-    return assets.parent_path() / "voice";
+    return assets / "voice";
 }
 
 /// The back end: the desktop one unless --headless (or a scenario) asks for none; a screenshot

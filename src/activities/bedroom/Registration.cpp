@@ -1,7 +1,9 @@
 #include "activities/bedroom/Registration.h"
 
+#include "activities/bedroom/Bedroom.h"
 #include "platform/core/ClassInfo.h"
 
 void registerBedroomTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<BedRoom>();
+    registry.add<BedRoomManger>();
 }

@@ -1,7 +1,8 @@
 #include "activities/cleaning/Registration.h"
 
+#include "activities/cleaning/DustbinCleanup.h"
 #include "platform/core/ClassInfo.h"
 
 void registerCleaningTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<DustbinCleanup>();
 }

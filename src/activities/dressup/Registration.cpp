@@ -1,7 +1,9 @@
 #include "activities/dressup/Registration.h"
 
+#include "activities/dressup/Dressup.h"
 #include "platform/core/ClassInfo.h"
 
 void registerDressupTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<DressupManager>();
+    registry.add<SalonDressupManager>();
 }

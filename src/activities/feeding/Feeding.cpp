@@ -308,9 +308,9 @@ void Feeding::HandShow() {
         return count < 0 || static_cast<size_t>(count) >= list.size();
     };
     if (past(TableItem) || past(rabitArr)) {
-        tl::log(tl::who(*this) + ": HandShow: no table slot and animal " + std::to_string(count) + " (TableItem has " +
-                std::to_string(TableItem.size()) + " entries, rabitArr " + std::to_string(rabitArr.size()) +
-                "); the hand guide is skipped");
+        tl::log(tl::who(*this) + ": HandShow: no table slot and animal " + std::to_string(count) +
+                " (TableItem has " + std::to_string(TableItem.size()) + " entries, rabitArr " +
+                std::to_string(rabitArr.size()) + "); the hand guide is skipped");
         return;
     }
     tl::SceneObject* slot = entry(TableItem, count, "TableItem");

@@ -1,7 +1,13 @@
 #include "activities/garden/Registration.h"
 
+#include "activities/garden/FlowerGarden.h"
+#include "activities/garden/Garden.h"
 #include "platform/core/ClassInfo.h"
 
 void registerGardenTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<Garden>();
+    registry.add<FlowerGarden>();
+    registry.add<Flowerpick>();
+    registry.add<FlowerPopup>();
+    registry.add<FlowerParticle>();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Registration of the garden activity's component types with the scene reader's registry:
-//   registerGardenTypes   every component and struct type of activities/garden
+// Registration of the garden activities' component types with the scene reader's registry:
+//   registerGardenTypes   Garden, FlowerGarden, Flowerpick, FlowerPopup, FlowerParticle
 namespace tl {
 class Registry;
 }
 
-/// Registers every component and struct type of activities/garden.
+/// Registers every component type of activities/garden. Registering twice is harmless.
 void registerGardenTypes(tl::Registry& registry);

@@ -478,16 +478,26 @@ RoutineId Engine::startRoutine(Component& c, Routine r) {
     RoutineId id = nextRoutine_++;
     auto routine = std::make_unique<Routine>(std::move(r));
     // The body runs at once up to its first wait.
-    bool finished = true;
-    bool ok = guarded(c.typeName(), "routine",
-                      [&] { finished = routine->step(time_.time, time_.realTime, time_.frameCount); });
-    if (ok && !finished) routines_.push_back({Ref<Component>(&c), id, std::move(routine)});
+    if (!stepRoutine(c, *routine)) routines_.push_back({Ref<Component>(&c), id, std::move(routine)});
     return id;
 }
 
 void Engine::stopRoutine(const Component& c, RoutineId id) {
+    // A routine may stop itself or a sibling from inside its own step: the frames are set aside
+    // and freed once no routine is stepping, never under a body that is still running.
     for (auto& r : routines_)
-        if (r.owner.get() == &c && (id == 0 || r.id == id)) r.routine.reset();
+        if (r.routine && r.owner.get() == &c && (id == 0 || r.id == id))
+            stoppedRoutines_.push_back(std::move(r.routine));
+    if (steppingRoutines_ == 0) stoppedRoutines_.clear();
+}
+
+bool Engine::stepRoutine(const Component& owner, Routine& routine) {
+    bool finished = true;
+    ++steppingRoutines_;
+    const bool ok = guarded(owner.typeName(), "routine",
+                            [&] { finished = routine.step(time_.time, time_.realTime, time_.frameCount); });
+    if (--steppingRoutines_ == 0) stoppedRoutines_.clear();
+    return !ok || finished;
 }
 
 void Engine::runInvokes() {
@@ -540,9 +550,7 @@ void Engine::runRoutines() {
             continue;
         }
         Routine* routine = r.routine.get();
-        bool finished = true;
-        guarded(owner->typeName(), "routine",
-                [&] { finished = routine->step(time_.time, time_.realTime, time_.frameCount); });
+        const bool finished = stepRoutine(*owner, *routine);
         // The vector may have grown; index again.
         if (finished) routines_[i].routine.reset();
     }

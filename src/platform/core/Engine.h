@@ -218,6 +218,9 @@ class Engine {
     void runUpdates();
     void runInvokes();
     void runRoutines();
+    /// One step of a routine; true when it finished (or failed). Frames stopped meanwhile are freed
+    /// after it.
+    bool stepRoutine(const Component& owner, Routine& routine);
     void runDestroyQueue();
     /// Calls the teardown hooks of a tree and detaches it; compactObjects() then frees it.
     void freeObject(SceneObject& obj, bool callHooks);
@@ -243,6 +246,8 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Invocation> invokes_;
     std::vector<RunningRoutine> routines_;
+    std::vector<std::unique_ptr<Routine>> stoppedRoutines_;  // freed once no routine is stepping
+    int steppingRoutines_ = 0;
     std::uint64_t invokeOrder_ = 0;
     RoutineId nextRoutine_ = 1;
     std::map<std::type_index, std::unique_ptr<System>> systems_;

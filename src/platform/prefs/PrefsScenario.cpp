@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsScenario.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/prefs/Prefs.h"
@@ -56,6 +57,28 @@ void registerPrefsScenarioCommands(ScenarioRunner& runner) {
                           }
                           return err = "found " + text, false;
                       });
+    runner.addCommand("set pref", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        const char* usage = "usage: set pref KEY int|float|text VALUE";
+        if (a.size() != 3) return err = usage, false;
+        Prefs& p = Prefs::of(r.engine());
+        const std::string& v = a[2];
+        char* end = nullptr;
+        if (a[1] == "int") {
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < INT32_MIN || n > INT32_MAX)
+                return err = "not a 32-bit integer: " + v, false;
+            p.setInt(a[0], static_cast<int>(n));
+        } else if (a[1] == "float") {
+            const float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0') return err = "not a number: " + v, false;
+            p.setFloat(a[0], f);
+        } else if (a[1] == "text") {
+            p.setString(a[0], v);
+        } else {
+            return err = usage, false;
+        }
+        return true;
+    });
 }
 
 }  // namespace tl

@@ -158,4 +158,46 @@ bool uiGroupBlocksPointer(const SceneObject& obj) {
     return on;
 }
 
+void LayoutGroup::describe(ClassInfo<LayoutGroup>& c) {
+    c.field("vertical", &LayoutGroup::vertical).field("spacing", &LayoutGroup::spacing);
+    c.method("arrange", &LayoutGroup::arrange);
+}
+
+void LayoutGroup::update() {
+    arrange();
+}
+
+void LayoutGroup::arrange() {
+    struct Item {
+        RectTransform* rect;
+        float extent;
+    };
+    std::vector<Item> items;
+    const int axis = vertical ? 1 : 0;
+    float total = 0.0f;
+    for (Transform* child : transform().children()) {
+        SceneObject& o = child->object();
+        if (!o.activeSelf() || o.isDestroyed()) continue;
+        auto* rect = o.getComponent<RectTransform>();
+        if (!rect) continue;
+        rect->applyScenePosition();
+        const float extent = std::fabs(rect->size[axis] * child->localScale()[axis]);
+        if (!items.empty()) total += spacing;
+        total += extent;
+        items.push_back({rect, extent});
+    }
+    // Rows run left to right, columns top to bottom (y up, so downwards).
+    const float dir = vertical ? -1.0f : 1.0f;
+    float at = -0.5f * total;
+    for (const Item& it : items) {
+        const float centre = dir * (at + 0.5f * it.extent);
+        const glm::vec3 scale = it.rect->transform().localScale();
+        // Put the rectangle's centre on the line, whatever the pivot.
+        const glm::vec2 offset = it.rect->localCenter() * glm::vec2(scale);
+        glm::vec2 p = vertical ? glm::vec2(0.0f, centre) : glm::vec2(centre, 0.0f);
+        it.rect->setAnchoredPosition(p - offset);
+        at += it.extent + spacing;
+    }
+}
+
 }  // namespace tl

@@ -4,6 +4,7 @@
 //   RectTransform  the rectangle of a UI object: anchored position (the transform's local x, y),
 //                  size and pivot, in canvas pixels
 //   UiGroup        alpha (0..1, multiplied down the hierarchy), interactable, blocks-pointer
+//   LayoutGroup    lines up the active children of a UI object in a row or a column
 //   uiGroupAlpha / uiGroupInteractable / uiGroupBlocksPointer   the effective values of a chain
 #include <glm/glm.hpp>
 #include <limits>
@@ -111,6 +112,26 @@ class UiGroup : public Component {
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksPointer_ = true;
+};
+
+/// Lines up the active children that have a RectTransform, in sibling order, in a row (or a
+/// column) centred on the object, `spacing` canvas pixels apart; each child's extent along the
+/// line is its rectangle's size times its local scale, and it is centred across the line.
+/// Inactive children take no room, so showing and hiding children pages a row of buttons.
+/// The children are placed every frame in the update phase.
+class LayoutGroup : public Component {
+    TL_COMPONENT(LayoutGroup);
+
+  public:
+    /// A column from top to bottom instead of a row from left to right.
+    bool vertical = false;
+    /// Canvas pixels between neighbouring children.
+    float spacing = 0.0f;
+
+    /// Places the children.
+    void update() override;
+    /// Places the children now (update does it every frame).
+    void arrange();
 };
 
 /// Product of the alphas of the enabled UiGroups on obj and its ancestors (1 when none).

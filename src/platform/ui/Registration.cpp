@@ -16,6 +16,7 @@ void registerUiTypes(Registry& r) {
     r.add<Canvas>();
     r.add<RectTransform>();
     r.add<UiGroup>();
+    r.add<LayoutGroup>();
     r.add<Image>();
     r.add<Text>();
     r.add<Button>();

@@ -46,6 +46,15 @@ class Sequencer : public Component {
             co_await nextFrame();
         }
     }
+    // Stops every routine of its component, itself included, then goes on to its next wait.
+    Routine stopper() {
+        co_await nextFrame();
+        std::string local = "still here";
+        stopAllRoutines();
+        steps.push_back(local);
+        co_await nextFrame();
+        steps.push_back("never");
+    }
 };
 void Sequencer::describe(ClassInfo<Sequencer>& c) {
     c.method("tick", &Sequencer::tick).method("selfCancel", &Sequencer::selfCancel);
@@ -108,6 +117,19 @@ TEST_F(Timing, RoutineStopsWhenObjectDeactivatedAndOnStop) {
     n = seq.steps.size();
     frames(3);
     EXPECT_EQ(seq.steps.size(), n);
+}
+
+TEST_F(Timing, ARoutineThatStopsItselfAndItsSiblingsRunsOnToItsNextWaitAndIsThenGone) {
+    // Its frame is freed once its step is over, not while it still runs (the sanitizer build
+    // reports a use after free otherwise).
+    seq.startRoutine(seq.forever());
+    seq.startRoutine(seq.stopper());
+    seq.startRoutine(seq.forever());
+    seq.steps.clear();
+    frames(1);
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"loop", "still here"}));
+    frames(3);
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"loop", "still here"}));
 }
 
 TEST_F(Timing, RoutineExceptionIsLoggedAndEndsIt) {

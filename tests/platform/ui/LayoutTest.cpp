@@ -149,4 +149,36 @@ TEST_F(Layout, ImageNaturalSizeIsSpritePixelsAtHundredPerUnit) {
     EXPECT_FLOAT_EQ(img.fillAmount, 0.0f);
 }
 
+TEST_F(Layout, LayoutGroupLinesUpTheActiveChildrenCentredAndSkipsHiddenOnes) {
+    SceneObject& row = box("row", {100, -50}, {800, 200});
+    LayoutGroup& lg = row.addComponent<LayoutGroup>([](LayoutGroup& l) { l.spacing = 20.0f; });
+    SceneObject& a = box("a", {500, 500}, {100, 100}, &row);
+    SceneObject& hidden = box("hidden", {0, 0}, {300, 100}, &row);
+    SceneObject& b = box("b", {0, 0}, {200, 50}, &row);
+    b.getComponent<RectTransform>()->setPivot({0.0f, 0.0f});
+    SceneObject& c = box("c", {0, 0}, {100, 100}, &row);
+    c.transform().setLocalScale({2.0f, 2.0f, 1.0f});
+    hidden.setActive(false);
+    frame();
+    // Extents 100, 200 and 2 x 100, 20 apart: 540 in all, from -270 to 270 around the row's centre.
+    auto centre = [](SceneObject& o) {
+        return glm::vec2(o.getComponent<RectTransform>()->worldCenter()) * 100.0f;
+    };
+    EXPECT_NEAR(centre(a).x, 100.0f - 220.0f, 1e-3f);
+    EXPECT_NEAR(centre(b).x, 100.0f - 50.0f, 1e-3f) << "a pivot at the lower left is centred all the same";
+    EXPECT_NEAR(centre(c).x, 100.0f + 170.0f, 1e-3f);
+    for (SceneObject* o : {&a, &b, &c}) EXPECT_NEAR(centre(*o).y, -50.0f, 1e-3f) << o->name();
+
+    // Showing a child makes room for it at once in the next frame; a column runs downwards.
+    hidden.setActive(true);
+    a.setActive(false);
+    lg.vertical = true;
+    frame();
+    // Extents 100, 50 and 200, 20 apart: 390 in all, from 195 above the centre to 195 below.
+    EXPECT_NEAR(centre(hidden).y, -50.0f + 145.0f, 1e-3f);
+    EXPECT_NEAR(centre(b).y, -50.0f + 50.0f, 1e-3f);
+    EXPECT_NEAR(centre(c).y, -50.0f - 95.0f, 1e-3f);
+    EXPECT_NEAR(centre(hidden).x, 100.0f, 1e-3f);
+}
+
 }  // namespace
