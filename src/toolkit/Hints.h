@@ -9,7 +9,7 @@
 //              popup or a full-screen advert is up, or an object of quietWhile shows (the
 //              activity's own hint hand, its end popup), and ends once every step is done.
 //              Each hint played is one line "IdleHint <path>: hint <n> again (idle|miss)".
-//   HintStep   one step: how the hint shows (HintKind) and when the step is ready and done
+//   HintStep   one step: how the hint shows (HintKind), when it is ready and done, its stage
 //   HintCheck  a condition on an object (HintTest): shown, hidden, its UI group's alpha, whether
 //              it takes the pointer, destroyed
 //   Wobble     a short rotation shake when the child presses the object while nothing takes the
@@ -87,6 +87,9 @@ struct HintStep {
     bool hintOnMiss = true;
     /// The step can be played only while this holds (test None: always).
     HintCheck ready;
+    /// The step can be played only once every step of a lower stage is done; the steps of one
+    /// stage may be done in any order (the pieces of a garden before its new plants).
+    int stage = 0;
     /// The step is done while this holds (test None: never).
     HintCheck done;
 };

@@ -87,6 +87,7 @@ void HintStep::describe(tl::ClassInfo<HintStep>& c) {
         .field("seconds", &HintStep::seconds)
         .field("hintOnMiss", &HintStep::hintOnMiss)
         .field("ready", &HintStep::ready)
+        .field("stage", &HintStep::stage)
         .field("done", &HintStep::done);
 }
 
@@ -137,8 +138,16 @@ bool IdleHint::isDone(size_t i) const {
 }
 
 int IdleHint::currentStep() const {
+    // The lowest stage with a step not done yet: steps of higher stages wait for it.
+    bool any = false;
+    int open = 0;
     for (size_t i = 0; i < steps.size(); ++i)
-        if (!isDone(i) && steps[i].ready.holds()) return static_cast<int>(i);
+        if (!isDone(i) && (!any || steps[i].stage < open)) {
+            open = steps[i].stage;
+            any = true;
+        }
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (!isDone(i) && steps[i].stage <= open && steps[i].ready.holds()) return static_cast<int>(i);
     return -1;
 }
 

@@ -178,6 +178,28 @@ TEST_F(IdleHints, TheFirstReadyStepThatIsNotDoneIsPlayed) {
     EXPECT_FALSE(h.finished()) << "a step that is never done keeps the component going";
 }
 
+TEST_F(IdleHints, AStepOfALaterStageWaitsForEveryStepOfTheEarlierOnes) {
+    tl::SceneObject& button = image("Button", {400, 300}, {200, 200});
+    tl::SceneObject& other = image("Other", {-400, 300}, {200, 200});
+    HintStep later;
+    later.hint = HintKind::Pulse;
+    later.from = &button;
+    later.stage = 1;
+    HintStep first = foodStep();  // stage 0, listed after the later stage's step
+    first.ready = {HintTest::Active, &plate, 1.0f};
+    HintStep second = foodStep();
+    second.from = &other;
+    second.done.target = &other;
+    IdleHint& h = make({later, first, second});
+    EXPECT_EQ(h.currentStep(), 1);
+    plate.setActive(false);  // the first stage-0 step is not ready: the other one is current
+    EXPECT_EQ(h.currentStep(), 2);
+    other.setActive(false);
+    EXPECT_EQ(h.currentStep(), -1) << "a stage-0 step is still to do";
+    food.setActive(false);
+    EXPECT_EQ(h.currentStep(), 0);
+}
+
 TEST_F(IdleHints, StaysQuietWithTheTutorialOffAQuietObjectShownOrAPopupOpen) {
     tl::SceneObject& otherHand = image("ActivityHand", {0, 0}, {160, 160});
     tl::SceneObject& popup = image("Popup", {0, 0}, {800, 600});
