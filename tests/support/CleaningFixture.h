@@ -6,6 +6,8 @@
 // World units are canvas pixels / 100; the camera looks at the origin.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,16 @@ struct CleaningFixture : shelltest::ShellFixture {
     bool loggedExactly(const std::string& text) const {
         for (const auto& l : logs.lines())
             if (l == text) return true;
+        return false;
+    }
+
+    /// True when some line is a number within `tol` of `want` (the distance lines).
+    bool loggedNumber(float want, float tol = 1e-3f) const {
+        for (const auto& l : logs.lines()) {
+            char* end = nullptr;
+            const float v = std::strtof(l.c_str(), &end);
+            if (!l.empty() && end && *end == '\0' && std::abs(v - want) < tol) return true;
+        }
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "activities/cleaning/DustbinCleanup.h"
 
 #include "activities/cleaning/detail/DragGroups.h"
+#include "activities/cleaning/detail/Sounds.h"
 #include "shell/Settings.h"
 #include "toolkit/ExtensionMethods.h"
 
@@ -100,10 +101,18 @@ void DustbinCleanup::findObjects() {
 void DustbinCleanup::setup() {
     for (const auto& piece : DragObjects) EM::EnableDrag(piece, false);  // adds a UI group where missing
     if (hideEndObjects) EM::Active(DragEndObjects, false);
+    // A group needs its bin: with fewer bins than groups the pieces of the others join the last
+    // group that has one, so that every piece can still go in.
+    size_t groups = ItemSeparator.size();
+    if (!DragHit.empty() && groups > DragHit.size()) {
+        tl::dataLog(*this, "ItemSeparator has " + std::to_string(groups) + " groups for " +
+                               std::to_string(DragHit.size()) +
+                               " bins; the groups past the last bin join it");
+        groups = DragHit.size();
+    }
     // With no pieces at all the single group is empty, and that is no mistake of the scene's.
-    tempArr = DragObjects.empty()
-                  ? std::vector<int>(ItemSeparator.size(), 0)
-                  : dg::parseGroupSizes(ItemSeparator, ItemSeparator.size(), *this, "ItemSeparator");
+    tempArr = DragObjects.empty() ? std::vector<int>(groups, 0)
+                                  : dg::parseGroupSizes(ItemSeparator, groups, *this, "ItemSeparator");
     curStep = 0;
     prevStep = 0;
     dg::nameItems(DragObjects, tempArr, curStep, prevStep, *this, "ItemSeparator");
@@ -265,10 +274,5 @@ void DustbinCleanup::Unfreeze() {
 }
 
 void DustbinCleanup::revealSound() {
-    if (SettingsManager* s = SettingsManager::Instance.get()) {
-        s->RevealSnd();
-    } else if (!reportedNoSound_) {
-        reportedNoSound_ = true;
-        tl::dataLog(*this, "no SettingsManager in the scene; its sounds are skipped");
-    }
+    if (SettingsManager* s = cleaning::detail::settings(*this, reportedNoSound_)) s->RevealSnd();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/scenario/ScenarioRunner.h"
@@ -49,18 +50,26 @@ glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-/// Press at `from`, `steps` moves to `to`, release; a frame after each.
-void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
+/// Press at `from`, `steps` moves to each point of `path` in turn, release; a frame after each.
+void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps) {
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(from);
     r.frames(1);
-    for (int i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        es.pointerMove(from + (to - from) * t);
-        r.frames(1);
+    glm::vec2 at = from;
+    for (const glm::vec2& to : path) {
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            es.pointerMove(at + (to - at) * t);
+            r.frames(1);
+        }
+        at = to;
     }
-    es.pointerUp(to);
+    es.pointerUp(at);
     r.frames(1);
+}
+
+void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
+    gesture(r, from, std::vector<glm::vec2>{to}, steps);
 }
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
@@ -84,28 +93,40 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }
 
 bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    const char* usage = "usage: drag PATH to PATH|X,Y [steps N]";
-    if ((a.size() != 3 && a.size() != 5) || a[1] != "to") return err = usage, false;
+    const char* usage = "usage: drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N]";
+    if (a.size() < 3 || a[1] != "to") return err = usage, false;
+    size_t end = a.size();
     int steps = 10;
-    if (a.size() == 5) {
+    if (end >= 5 && a[end - 2] == "steps") {
         float n;
-        if (a[3] != "steps" || !parseNumber(a[4], n) || n < 1 || n > 10000 || n != std::floor(n))
+        if (!parseNumber(a[end - 1], n) || n < 1 || n > 10000 || n != std::floor(n))
             return err = usage, false;
         steps = static_cast<int>(n);
+        end -= 2;
+    }
+    // Targets: a[2], then one after each "then".
+    std::vector<std::string> targets{a[2]};
+    for (size_t i = 3; i < end; i += 2) {
+        if (a[i] != "then" || i + 1 >= end) return err = usage, false;
+        targets.push_back(a[i + 1]);
     }
     SceneObject* from = findActive(r, a[0], err);
     if (!from) return false;
-    glm::vec3 target;
-    float x, y;
-    if (parsePoint(a[2], x, y)) {
-        target = {x, y, 0.0f};
-    } else {
-        SceneObject* to = findActive(r, a[2], err);
-        if (!to) return false;
-        target = centreOf(*to);
-    }
     Engine& e = r.engine();
-    gesture(r, toScreen(e, centreOf(*from)), toScreen(e, target), steps);
+    std::vector<glm::vec2> path;
+    for (const std::string& t : targets) {
+        float x, y;
+        glm::vec3 target;
+        if (parsePoint(t, x, y)) {
+            target = {x, y, 0.0f};
+        } else {
+            SceneObject* to = findActive(r, t, err);
+            if (!to) return false;
+            target = centreOf(*to);
+        }
+        path.push_back(toScreen(e, target));
+    }
+    gesture(r, toScreen(e, centreOf(*from)), path, steps);
     return true;
 }
 

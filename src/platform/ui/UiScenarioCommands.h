@@ -2,8 +2,10 @@
 // Scenario commands of the UI module:
 //   tap PATH|X,Y                           press and release on the object's centre, or at a world
 //                                          point (2 frames)
-//   drag PATH to PATH|X,Y [steps N]        press, N moves (default 10), release; one frame each;
-//                                          X,Y is a world point
+//   drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N]
+//                                          press, N moves (default 10) to each point in turn
+//                                          without lifting (rubbing back and forth), release;
+//                                          one frame each; X,Y is a world point
 //   slider PATH VALUE                      drags the slider's handle until its normalized value
 //                                          is VALUE (0..1); fails when it did not get there
 //   key back                               the back key (one frame)

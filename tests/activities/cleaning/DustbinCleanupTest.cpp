@@ -138,16 +138,10 @@ TEST_F(DustbinRoom, TheLidSwingsOpenWhileAPieceIsNearAndShutsWhenOneGoesIn) {
         d.ItemSeparator = {"1", "1"};
     });
     auto lidZ = [&] { return lid->transform().eulerAngles().z; };
-    // Every drag event logs the distance to the first bin.
-    auto loggedNear = [&](float want) {
-        for (const auto& l : logs.lines())
-            if (!l.empty() && std::abs(std::strtof(l.c_str(), nullptr) - want) < 1e-3f) return true;
-        return false;
-    };
     // Bin 1's piece carried over bin 0 opens bin 0's lid.
     press(*pieces[1]);
     moveFinger(leftOf(0, 2.5f));
-    EXPECT_TRUE(loggedNear(2.5f));
+    EXPECT_TRUE(loggedNumber(2.5f));  // every drag event logs the distance to the first bin
     advance(1.1f);
     EXPECT_NEAR(lidZ(), 320.0f, 0.01f);
     moveFinger(leftOf(0, 4.0f), 3);
@@ -275,6 +269,14 @@ TEST_F(DustbinRoom, ShortOrWrongSceneDataIsOneLineAndTheRestGoesOn) {
     EXPECT_TRUE(logged("piece \"rubbish\" is not named DragObjects-<group>-<index>; the drag is refused"));
     EXPECT_TRUE(pieces[0]->activeSelf());
     EXPECT_EQ(dc->CompletedItems, 1);
+}
+
+TEST_F(DustbinRoom, GroupsWithoutABinJoinTheLastBinsGroup) {
+    build(3, 1, [](DustbinCleanup& d) { d.ItemSeparator = {"1", "2"}; });
+    EXPECT_TRUE(logged("ItemSeparator has 2 groups for 1 bins; the groups past the last bin join it"));
+    EXPECT_EQ(pieces[2]->name(), "DragObjects-0-2");
+    for (auto* p : pieces) drag(*p, at(*bin[0]));
+    EXPECT_TRUE(logged("DRAG AND DROP FINISHED"));
 }
 
 TEST_F(DustbinRoom, WithoutBinsOrHandTheFixedLinesAreWritten) {

@@ -113,6 +113,21 @@ TEST_F(Commands, DragMovesAlongStepsToAnObjectOrAWorldPoint) {
     EXPECT_EQ(run("drag Canvas/food0 to Canvas/nowhere\n"), 1);
 }
 
+TEST_F(Commands, DragThroughSeveralPointsRubsWithoutLifting) {
+    SceneObject& food = *engine.find("Canvas/food0");
+    Follow& f = *food.getComponent<Follow>();
+    // Back and forth over the table and on to a point: one press, three legs of 3 moves, one end.
+    EXPECT_EQ(run("drag Canvas/food0 to Canvas/table then 4,-3 then Canvas/table then 1,1 steps 3\n"), 0);
+    EXPECT_EQ(f.ends, 1);
+    EXPECT_EQ(f.drags, 12);
+    EXPECT_NEAR(food.transform().position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(food.transform().position().y, 1.0f, 1e-3f);
+    for (const char* bad :
+         {"drag Canvas/food0 to Canvas/table then\n", "drag Canvas/food0 to 1,1 and 2,2\n",
+          "drag Canvas/food0 to 1,1 then Canvas/nowhere\n", "drag Canvas/food0 to 1,1 then 2,2 steps\n"})
+        EXPECT_EQ(run(bad), 1) << bad;
+}
+
 TEST_F(Commands, SliderDragsTheHandleToTheValue) {
     EXPECT_EQ(run("slider Canvas/slider 0.75\n"), 0);
     EXPECT_NEAR(slider->normalizedValue(), 0.75f, 0.01f);
