@@ -7,7 +7,8 @@
 //              again for showSeconds: the hand slides from one object to another, or an object
 //              pulses. It stays quiet while the settings' tutorial toggle ("MiniTutor") is off, a
 //              popup or a full-screen advert is up, or an object of quietWhile shows (the
-//              activity's own hint hand, its end popup), and ends once every step is done.
+//              activity's own hint hand, its end popup), and plays nothing while every step is
+//              done.
 //              Each hint played is one line "IdleHint <path>: hint <n> again (idle|miss)".
 //   HintStep   one step: how the hint shows (HintKind), when it is ready and done, its stage
 //   HintCheck  a condition on an object (HintTest): shown, hidden, its UI group's alpha, whether
@@ -127,7 +128,7 @@ class IdleHint : public tl::Component {
     int currentStep() const;
     /// True while a hint plays.
     bool isShowing() const { return showing_ >= 0; }
-    /// True once every step was done (the component then does nothing more).
+    /// True while every step is done (no hint then plays).
     bool finished() const { return finished_; }
 
   private:

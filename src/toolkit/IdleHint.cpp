@@ -163,7 +163,7 @@ bool IdleHint::quiet() {
 // ---------------------------------------------------------------- each frame
 
 void IdleHint::update() {
-    if (finished_ || usable_.size() != steps.size()) return;
+    if (usable_.size() != steps.size()) return;
     tl::EventSystem& events = tl::EventSystem::of(engine());
     const float dt = engine().time().deltaTime;
 
@@ -174,11 +174,14 @@ void IdleHint::update() {
     const bool dragEnded = events.dragsEnded() != seenDrags_;
     seenDrags_ = events.dragsEnded();
 
-    bool allDone = true;
-    for (size_t i = 0; i < steps.size() && allDone; ++i) allDone = isDone(i);
-    if (allDone) {
+    // Every step done: nothing to hint. Looked at again each frame, since a room may hide the
+    // things of its next stage for a moment between two stages.
+    finished_ = true;
+    for (size_t i = 0; i < steps.size() && finished_; ++i) finished_ = isDone(i);
+    if (finished_) {
         stopShowing();
-        finished_ = true;
+        idle_ = 0.0f;
+        missIn_ = -1.0f;
         return;
     }
 
@@ -239,7 +242,6 @@ void IdleHint::update() {
 }
 
 void IdleHint::Miss() {
-    if (finished_) return;
     // Played by the next update, after the press that led here has been seen.
     const int cur = currentStep();
     if (cur < 0) return;
