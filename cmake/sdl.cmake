@@ -50,9 +50,17 @@ target_include_directories(tl_sdl SYSTEM PRIVATE ${TL_IMGUI_INCLUDE} ${TL_IMGUI_
 target_link_libraries(tl_sdl
   PUBLIC tl_platform SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
   PRIVATE PkgConfig::TL_IMGUI)
-# The default fonts (Debian paths); fontconfig finds others when these are missing.
-target_compile_definitions(tl_sdl PRIVATE
-  TL_EMOJI_FONT="/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
-  TL_TEXT_FONT="/usr/share/fonts/truetype/andika/Andika-Regular.ttf")
+if(EMSCRIPTEN)
+  # The web page's fonts are in its data package (cmake/web.cmake): the emoji as an atlas.
+  target_compile_definitions(tl_sdl PRIVATE TL_EMOJI_ATLAS="/fonts/emoji-atlas" TL_TEXT_FONT="/fonts/text.ttf")
+else()
+  # The default fonts (Debian paths); fontconfig finds others when these are missing.
+  target_compile_definitions(tl_sdl PRIVATE
+    TL_EMOJI_FONT="/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+    TL_TEXT_FONT="/usr/share/fonts/truetype/andika/Andika-Regular.ttf")
+  # The web build's emoji atlas is made with this, from the same font (web/bake_emoji_atlas.cpp).
+  add_executable(tl_emoji_atlas ${CMAKE_SOURCE_DIR}/web/bake_emoji_atlas.cpp)
+  target_link_libraries(tl_emoji_atlas PRIVATE tl_sdl tl_platform)
+endif()
 
 set(TL_HAVE_SDL ON)

@@ -11,7 +11,9 @@ std::uint32_t CollectionExtentions::freshSeed() {
     std::array<std::uint32_t, 4> id{device(), device(), device(), device()};
     const std::size_t hash =
         std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(id.data()), sizeof(id)));
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    // Both halves of a 64-bit hash; a 32-bit size_t (the web build) is the hash itself.
+    const std::uint64_t wide = hash;
+    return static_cast<std::uint32_t>(wide ^ (wide >> 32));
 }
 
 }  // namespace Velmora::Common::Extentions

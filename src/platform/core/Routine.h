@@ -5,12 +5,13 @@
 // Waits: wait(seconds of game time), waitRealtime(seconds of real time), nextFrame(),
 // waitUntil(predicate, checked once per frame), or another Routine (runs it to its end).
 // A routine stops when stopped, when its object becomes inactive, or when it is destroyed.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "platform/Portability.h"  // <coroutine>, also where the library lacks it
 
 namespace tl {
 

@@ -27,6 +27,10 @@ bool isFile(const std::string& p) {
 // fc-match for a family name, reading the file it names. The name goes into a shell command,
 // so only letters, digits, spaces and hyphens are taken (the names in this file are fixed).
 std::string fcMatch(const std::string& family) {
+#ifdef __EMSCRIPTEN__
+    // No programs to run in a browser: the fonts are where the data package put them.
+    return {};
+#endif
     if (family.empty() || !std::all_of(family.begin(), family.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-';
         }))
@@ -107,6 +111,17 @@ Fonts::Fonts(std::string emojiFile, std::string textFile) {
     }
     ttf_ = true;
     std::string note;
+#ifdef TL_EMOJI_ATLAS
+    // The emoji the game uses, rendered ahead from the emoji font (see EmojiAtlas.h).
+    std::string why;
+    EmojiAtlas atlas;
+    if (atlas.load(TL_EMOJI_ATLAS ".png", TL_EMOJI_ATLAS ".txt", why) && atlas.size() > 0)
+        useEmojiAtlas(std::move(atlas));
+    else
+        notes_.push_back("fonts: no emoji atlas (" + (why.empty() ? std::string("it is empty") : why) +
+                         "): every emoji is drawn as a placeholder");
+    (void)emojiFile;
+#else
     emojiFile_ = emojiFile.empty() ? findFontFile(TL_EMOJI_FONT, "Noto Color Emoji", note) : emojiFile;
     if (!note.empty()) notes_.push_back(note);
     if (!emojiFile_.empty()) {
@@ -115,6 +130,7 @@ Fonts::Fonts(std::string emojiFile, std::string textFile) {
             notes_.push_back("fonts: cannot open the emoji font " + emojiFile_ + " (" + TTF_GetError() + ")");
     }
     if (!emoji_) notes_.push_back("fonts: no colour emoji font: every emoji is drawn as a placeholder");
+#endif
 
     textFile_ = textFile.empty() ? findFontFile(TL_TEXT_FONT, "Andika", note) : textFile;
     if (!note.empty()) notes_.push_back(note);

@@ -1,11 +1,14 @@
 #pragma once
 // Fonts of the desktop front end (internal; see SdlBackend.h for the index).
 //   findFontFile   a font file: its fixed Debian path, else what fontconfig's fc-match names
-//   Fonts          the colour emoji font (size 109, its bitmap size) and the text font, over SDL_ttf
+//   Fonts          the colour emoji font (size 109, its bitmap size) and the text font, over SDL_ttf;
+//                  a build given an emoji atlas (TL_EMOJI_ATLAS, the web) takes the emoji from it
 //   decodeUtf8, stripEmojiSelectors   code points of a text; U+FE0F dropped for unshaped look-up
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/backend/sdl/EmojiAtlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -37,8 +40,12 @@ class Fonts {
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    /// The colour emoji font at kEmojiFontSize, or null.
+    /// The colour emoji font at kEmojiFontSize, or null (a build with an emoji atlas opens none).
     TTF_Font* emoji() const { return emoji_; }
+    /// The emoji atlas that stands in for the emoji font, or null (the desktop has none).
+    const EmojiAtlas* emojiAtlas() const { return atlas_.size() ? &atlas_ : nullptr; }
+    /// Takes the emoji from `atlas` from now on (an empty one: from the font again).
+    void useEmojiAtlas(EmojiAtlas atlas) { atlas_ = std::move(atlas); }
     /// The text font set to `px` pixels (4..512), without outline, or null.
     TTF_Font* text(int px);
     /// The text font's file ("" when none).
@@ -53,6 +60,7 @@ class Fonts {
   private:
     bool ttf_ = false;
     TTF_Font* emoji_ = nullptr;
+    EmojiAtlas atlas_;
     TTF_Font* text_ = nullptr;
     int textSize_ = 0;
     std::string emojiFile_;

@@ -23,11 +23,18 @@ inline glm::u8vec4 toBytes(glm::vec4 premul) {
     return {byte(premul.r * inv), byte(premul.g * inv), byte(premul.b * inv), byte(a)};
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A build without threads (the web page): every picture in one pass.
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 // Runs body(y0, y1) over the rows of a picture, on several threads when it is large.
 template <class F>
 void forRows(int height, size_t pixels, F&& body) {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const int n = pixels < 200000 ? 1 : static_cast<int>(std::min(8u, hw));
+    const int n = !kThreads || pixels < 200000 ? 1 : static_cast<int>(std::min(8u, hw));
     if (n <= 1) {
         body(0, height);
         return;

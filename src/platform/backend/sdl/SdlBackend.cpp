@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -22,7 +25,9 @@
 #include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/SdlMixer.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "platform/backend/sdl/Web.h"
 #include "platform/core/Core.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Gui.h"
@@ -131,13 +136,15 @@ class Frontend {
     GuiLayer* gui_ = nullptr;  // owned by the engine's GuiSystem
 };
 
-// The sprites of the items of a draw list.
+#ifndef __EMSCRIPTEN__
+// The sprites of the items of a draw list (the desktop draws the first frame's ahead).
 std::vector<Sprite> spritesOf(const DrawList& list) {
     std::vector<Sprite> out;
     for (const DrawItem& it : list.items())
         if (!it.sprite.empty()) out.push_back(it.sprite);
     return out;
 }
+#endif
 
 double millisecondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -271,6 +278,135 @@ class Input {
     SDL_FingerID finger_ = 0;
 };
 
+// The frames of one window: events, the engine's frame, painting and presenting. The desktop
+// runs it in a loop of its own; the web build hands each frame to the browser.
+class WindowLoop {
+  public:
+    /// The first engine frame has run already (before the window existed); the first step only
+    /// paints it. `fonts` may have been opened ahead (null: opened here).
+    WindowLoop(Engine& engine, const RunOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+               bool vsync, std::unique_ptr<Fonts> fonts)
+        : engine_(engine),
+          options_(options),
+          renderer_(renderer),
+          vsync_(vsync),
+          front_(engine, window, renderer, std::move(fonts)),
+          input_(engine, window, front_) {
+        input_.resized();
+    }
+
+    Frontend& front() { return front_; }
+    /// True while the loop should go on: the game has not quit and the frames asked for are
+    /// not done.
+    bool running() const {
+        return !engine_.quitRequested() && !(options_.frames >= 0 && done_ >= options_.frames);
+    }
+    /// True once the first frame is on screen.
+    bool presented() const { return done_ > 0; }
+    /// At least this many milliseconds a frame where the loop waits itself: vertical sync does
+    /// not wait under a virtual X server, and without it about 60 frames a second, never a spin.
+    double leastMilliseconds() const { return vsync_ ? 8.0 : 16.0; }
+
+    /// One frame: events, the engine's frame on the real clock (a frame's time at most 0.1 s),
+    /// painting, presenting. The first step paints the frame that ran before the window.
+    void step() {
+        if (done_ > 0) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) input_.handle(ev);
+            input_.beforeFrame();
+            const auto now = std::chrono::steady_clock::now();
+            // A stall (dragging the window, a breakpoint, a hidden browser tab) is not game time.
+            const float dt = std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.1f);
+            last_ = now;
+            engine_.frame(dt);
+        }
+        front_.paint();
+        SDL_RenderPresent(renderer_);
+        if (done_++ == 0) {
+            last_ = std::chrono::steady_clock::now();
+            if (options_.started != std::chrono::steady_clock::time_point{})
+                log("sdl: first frame on screen " +
+                    std::to_string(std::lround(millisecondsSince(options_.started))) + " ms after start");
+        }
+    }
+
+  private:
+    Engine& engine_;
+    RunOptions options_;
+    SDL_Renderer* renderer_;
+    bool vsync_;
+    Frontend front_;
+    Input input_;
+    std::chrono::steady_clock::time_point last_;
+    int done_ = 0;  // frames presented
+};
+
+// The window and its renderer: resizable, letter-boxed by the painter; an accelerated renderer
+// with vertical sync when there is one, else the software renderer. Null renderer with the
+// message printed when none can be made (the window is then closed again).
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+
+    static Window open(int w, int h) {
+        Window out;
+        out.window = SDL_CreateWindow("Teddy Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (out.window) {
+            out.renderer =
+                SDL_CreateRenderer(out.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!out.renderer) {
+            std::fprintf(
+                stderr,
+                "teddylane: cannot open a window to draw in (%s); run with --headless to play without one\n",
+                SDL_GetError());
+            if (out.window) SDL_DestroyWindow(out.window);
+            out.window = nullptr;
+            return out;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(out.renderer, &info);
+        out.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log(std::string("sdl: window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
+            info.name + (out.vsync ? " (vsync)" : ""));
+        return out;
+    }
+    void close() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+    }
+};
+
+// Once the audio device is open (or failed), installs the mixer and renders every clip, or
+// says once that the game runs silent.
+void installMixer(Engine& engine, std::unique_ptr<SdlMixer> mixer, std::string& audioProblem) {
+    if (mixer) {
+        AudioSystem::of(engine).install(std::move(mixer));
+        engine.system<SoundTable>().renderAll();
+        return;
+    }
+    if (!audioProblem.empty()) {
+        log("audio: no sound device (" + audioProblem + "); the game runs silent");
+        audioProblem.clear();
+    }
+}
+
+#ifndef __EMSCRIPTEN__
+// Sources may still hold voices: they talk to a silent mixer from here on. Then SDL's audio
+// goes, and SDL itself once nothing uses it (it keeps a D-Bus connection, among others). (The
+// web build never ends its run: the page keeps it.)
+void closeAudio(Engine& engine, bool audioSubsystem) {
+    AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
+    if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+#endif
+
 class SdlBackend : public Backend {
   public:
     const char* name() const override { return "sdl"; }
@@ -297,6 +433,7 @@ class SdlBackend : public Backend {
         return 0;
     }
 
+#ifndef __EMSCRIPTEN__
     static int runWindow(Engine& engine, const RunOptions& o) {
 #ifdef __GLIBC__
         // Sprite pictures are large and short-lived (drawn, uploaded, dropped). Without a fixed
@@ -304,9 +441,7 @@ class SdlBackend : public Backend {
         // memory in the heap for good; mapped, they go back to the system at once.
         mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 #endif
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // a mouse is not a finger
-        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
+        setHints();
 
         // Start-up is mostly waiting for the display, the renderer and the sound server, and
         // drawing the first frame's sprites. So the first frame runs before the window is there,
@@ -331,12 +466,7 @@ class SdlBackend : public Backend {
 
         if (drawAhead.joinable()) drawAhead.join();
         if (mixer.valid()) mixer.get();  // a device opened after the window failed closes here
-        // Sources may still hold voices: they talk to a silent mixer from here on.
-        AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
-        if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // Nothing else uses SDL now: let it release what it keeps for the process (its D-Bus
-        // connection among others).
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        closeAudio(engine, audioSubsystem);
         return code;
     }
 
@@ -356,90 +486,105 @@ class SdlBackend : public Backend {
             w = std::max(320, static_cast<int>(w * fit));
             h = std::max(180, static_cast<int>(h * fit));
         }
-        SDL_Window* window = SDL_CreateWindow("Teddy Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                              h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-        SDL_Renderer* renderer = nullptr;
-        if (window) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!renderer) {
-            std::fprintf(
-                stderr,
-                "teddylane: cannot open a window to draw in (%s); run with --headless to play without one\n",
-                SDL_GetError());
-            if (window) SDL_DestroyWindow(window);
+        Window win = Window::open(w, h);
+        if (!win.renderer) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        log(std::string("sdl: window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
-            info.name + (vsync ? " (vsync)" : ""));
 
         drawAhead.join();
         {
-            Frontend front(engine, window, renderer, std::move(fonts));
-            front.cache().adopt(std::move(pictures));
-            Input input(engine, window, front);
-            input.resized();
+            WindowLoop loop(engine, o, win.window, win.renderer, win.vsync, std::move(fonts));
+            loop.front().cache().adopt(std::move(pictures));
             // The first frame ran without the window: its Gui pass and draw list again, now for it.
             engine.drawOnly();
-            auto last = std::chrono::steady_clock::now();
-            bool first = true;
-            for (int done = 1; !engine.quitRequested(); ++done) {
+            while (loop.running()) {
                 const auto frameStart = std::chrono::steady_clock::now();
-                if (!first) {
-                    SDL_Event ev;
-                    while (SDL_PollEvent(&ev)) input.handle(ev);
-                    input.beforeFrame();
-                    const auto now = frameStart;
-                    // A stall (dragging the window, a breakpoint) is not game time.
-                    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-                    last = now;
-                    engine.frame(dt);
-                }
-                front.paint();
-                SDL_RenderPresent(renderer);
-                if (first) {
-                    first = false;
-                    last = std::chrono::steady_clock::now();
-                    if (o.started != std::chrono::steady_clock::time_point{})
-                        log("sdl: first frame on screen " +
-                            std::to_string(std::lround(millisecondsSince(o.started))) + " ms after start");
-                }
-                installMixerWhenReady(engine, mixer, audioProblem);
-                if (o.frames >= 0 && done >= o.frames) break;
-                // Without vertical sync (or where it does not wait, as under a virtual X server)
-                // keep to about 60 frames a second rather than spin; with it, to at most 125.
+                loop.step();
+                if (mixer.valid() && mixer.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                    installMixer(engine, mixer.get(), audioProblem);
+                else if (!mixer.valid())
+                    installMixer(engine, nullptr, audioProblem);
+                if (!loop.running()) break;
                 const double spent = millisecondsSince(frameStart);
-                const double least = vsync ? 8.0 : 16.0;
-                if (spent < least) SDL_Delay(static_cast<Uint32>(least - spent));
+                if (spent < loop.leastMilliseconds())
+                    SDL_Delay(static_cast<Uint32>(loop.leastMilliseconds() - spent));
             }
         }
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
+        win.close();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 0;
     }
+#else
+    // The browser owns the loop: each animation frame is one step (emscripten_set_main_loop),
+    // and this call never returns once the loop is set; everything the loop uses lives in
+    // web_, which the back end (owned by main) keeps. There are no threads: the fonts, the
+    // first frame's sprites and the audio device are opened on the main thread, the audio
+    // after the first frame is on screen so the page shows the game as soon as it can.
+    struct WebRun {
+        WebRun(Engine& e, Window w, const RunOptions& o)
+            : engine(e), window(w), loop(e, o, w.window, w.renderer, w.vsync, nullptr) {}
+        Engine& engine;
+        Window window;
+        WindowLoop loop;
+        bool audioSubsystem = false;
+        bool audioTried = false;
+        std::uint64_t prefsWrites = 0;  // saves already handed on; every save since start-up counts
+    };
 
-    // Once the audio device is open (or failed), installs the mixer and renders every clip, or
-    // says once that the game runs silent.
-    static void installMixerWhenReady(Engine& engine, std::future<std::unique_ptr<SdlMixer>>& mixer,
-                                      std::string& audioProblem) {
-        if (mixer.valid()) {
-            if (mixer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-            if (auto m = mixer.get()) {
-                AudioSystem::of(engine).install(std::move(m));
-                engine.system<SoundTable>().renderAll();
-                return;
-            }
+    int runWindow(Engine& engine, const RunOptions& o) {
+        setHints();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "teddylane: no canvas to draw in (%s)\n", SDL_GetError());
+            return 1;
         }
-        if (!audioProblem.empty()) {
-            log("audio: no sound device (" + audioProblem + "); the game runs silent");
-            audioProblem.clear();
+        // The page sizes the canvas; the window takes its size and follows it (resizable).
+        const glm::ivec2 size = web::canvasSize();
+        const int w = size.x > 0 ? size.x : o.width, h = size.y > 0 ? size.y : o.height;
+        Window win = Window::open(w, h);
+        if (!win.renderer) return 1;
+        Screen::of(engine).setWindowSize(static_cast<float>(w), static_cast<float>(h));
+        web_ = std::make_unique<WebRun>(engine, win, o);
+        engine.frame(engine.fixedStep());
+        emscripten_set_main_loop_arg(&SdlBackend::webFrame, web_.get(), 0, 1);
+        return 0;  // not reached: the browser runs the frames from here on
+    }
+
+    static void webFrame(void* arg) {
+        WebRun& run = *static_cast<WebRun*>(arg);
+        const bool first = !run.loop.presented();
+        run.loop.step();
+        if (first) web::firstFramePresented();
+        if (!run.audioTried) {
+            run.audioTried = true;
+            run.audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            std::string audioProblem = run.audioSubsystem ? std::string() : std::string(SDL_GetError());
+            std::unique_ptr<SdlMixer> mixer;
+            if (run.audioSubsystem) mixer = SdlMixer::openDevice(audioProblem);
+            installMixer(run.engine, std::move(mixer), audioProblem);
         }
+        // Each save of the preference store goes on to the browser's storage.
+        const std::uint64_t writes = Prefs::of(run.engine).writeCount();
+        if (writes != run.prefsWrites) {
+            run.prefsWrites = writes;
+            web::persistData();
+        }
+        if (!run.loop.running()) {
+            emscripten_cancel_main_loop();
+            Prefs::of(run.engine).flush();
+            web::persistData();
+            log("sdl: the game has ended");
+            web::gameEnded();
+        }
+    }
+
+    std::unique_ptr<WebRun> web_;
+#endif
+
+    static void setHints() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // a mouse is not a finger
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
     }
 };
 

@@ -5,7 +5,9 @@
 //                      as the one pointer, Escape and the Android back key as Key::Back, SDL2_mixer
 //                      audio; with RunOptions::screenshot it draws off-screen instead (software
 //                      renderer, fixed step, no display needed) and writes the last frame as PNG;
-//                      without a display it says so, suggests --headless and returns 1
+//                      without a display it says so, suggests --headless and returns 1; in the
+//                      web build the window is the page's canvas and the browser runs the frames
+//                      (the call does not return; see Web.h)
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
 //   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
 //   registerSdlScenarioCommands   `screenshot FILE`: a script writes the scene as it stands
@@ -23,9 +25,9 @@
 // one log line says why.
 //
 // Internal parts (same folder): Raster.h (CPU pictures, shape rasterisation), Fonts.h,
-// AdvertOverlay.h,
+// EmojiAtlas.h (emoji pictures made ahead, for the web), AdvertOverlay.h,
 // SpriteCache.h, Painter.h (DrawList drawing), GuiLayer.h (ImGui Gui),
-// SdlMixer.h.
+// SdlMixer.h, Web.h (the page around the web build).
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>

@@ -54,26 +54,16 @@ bool isFormatCodePoint(char32_t cp) {
 
 RgbaImage emojiPicture(const SpriteDef& def, const EmojiSprite& e, Fonts& fonts, std::string& problem) {
     const std::string who = "sprites: emoji \"" + def.id + "\" (" + codePoints(e.text) + ")";
-    TTF_Font* font = fonts.emoji();
-    if (!font) {
-        problem = who + ": no emoji font; drawn as a placeholder";
-        return placeholderPicture(def.width, def.height, fonts);
+    std::string why;
+    RgbaImage glyph;
+    if (const EmojiAtlas* atlas = fonts.emojiAtlas()) {
+        glyph = atlas->glyph(e.text);
+        if (glyph.width == 0) why = "is not in the emoji atlas";
+    } else {
+        glyph = emojiGlyph(e.text, fonts, why);
     }
-    // Without shaping, glyphs are looked up one code point at a time: the selector would show.
-    const std::string text = fonts.shapes() ? e.text : stripEmojiSelectors(e.text);
-    for (char32_t cp : decodeUtf8(text)) {
-        if (isFormatCodePoint(cp)) continue;
-        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-            problem = who + ": the emoji font has no glyph for " + buf + "; drawn as a placeholder";
-            return placeholderPicture(def.width, def.height, fonts);
-        }
-    }
-    SurfacePtr s(TTF_RenderUTF8_Blended(font, text.c_str(), kWhite));
-    RgbaImage glyph = fromSurface(s.get());
-    if (glyph.width == 0) {
-        problem = who + ": cannot be rendered (" + TTF_GetError() + "); drawn as a placeholder";
+    if (!why.empty()) {
+        problem = who + ": " + why + "; drawn as a placeholder";
         return placeholderPicture(def.width, def.height, fonts);
     }
     return resampleInto(glyph, def.width, def.height, true);
@@ -158,6 +148,30 @@ RgbaImage fromSurface(SDL_Surface* surface) {
     }
     SDL_UnlockSurface(conv.get());
     return img;
+}
+
+RgbaImage emojiGlyph(const std::string& text, Fonts& fonts, std::string& why) {
+    why.clear();
+    TTF_Font* font = fonts.emoji();
+    if (!font) {
+        why = "no emoji font";
+        return {};
+    }
+    // Without shaping, glyphs are looked up one code point at a time: the selector would show.
+    const std::string shown = fonts.shapes() ? text : stripEmojiSelectors(text);
+    for (char32_t cp : decodeUtf8(shown)) {
+        if (isFormatCodePoint(cp)) continue;
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+            why = std::string("the emoji font has no glyph for ") + buf;
+            return {};
+        }
+    }
+    SurfacePtr s(TTF_RenderUTF8_Blended(font, shown.c_str(), kWhite));
+    RgbaImage glyph = fromSurface(s.get());
+    if (glyph.width == 0) why = std::string("cannot be rendered (") + TTF_GetError() + ")";
+    return glyph;
 }
 
 RgbaImage placeholderPicture(int w, int h, Fonts& fonts) {

@@ -1,6 +1,7 @@
 #pragma once
 // Textures of the desktop front end (internal; see SdlBackend.h for the index).
 //   spritePicture   the CPU picture of a sprite: emoji, shape, text, PNG or layers, or the placeholder
+//   emojiGlyph      an emoji as the colour emoji font renders it (before fitting to a sprite)
 //   preparePictures pictures of several sprites made ahead (on another thread, at start-up)
 //   Texture         an SDL texture with its size and whether it is fully opaque
 //   SpriteCache     each sprite drawn once into a texture; UI texts by string and size, dropped
@@ -26,6 +27,11 @@ namespace tl::sdl {
 /// font gives the placeholder (magenta frame with a question mark) and sets `problem` to a line
 /// that says why (empty when the sprite was drawn as meant).
 RgbaImage spritePicture(const SpriteDef& def, Fonts& fonts, std::string& problem);
+
+/// The picture the colour emoji font gives an emoji text, at the font's own size (what the
+/// emoji atlas keeps); empty with `why` set when there is no font, a code point has no glyph or
+/// rendering fails.
+RgbaImage emojiGlyph(const std::string& text, Fonts& fonts, std::string& why);
 
 /// The placeholder picture at w x h: magenta frame and question mark.
 RgbaImage placeholderPicture(int w, int h, Fonts& fonts);
