@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 
 namespace {
 

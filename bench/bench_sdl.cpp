@@ -8,8 +8,8 @@
 
 #include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/Raster.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"

@@ -28,7 +28,7 @@ set(TL_IMGUI_BACKENDS "${TL_WEB_PREFIX}/share/imgui/backends" CACHE PATH
 
 # Exceptions carry the engine's fault containment. The portability header fills the gaps of
 # this standard library under the standard names, in every file.
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/Portability.h")
+add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/core/Portability.h")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # The SDL libraries of the prefix, not the ones emscripten would fetch from the network (its

@@ -152,5 +152,4 @@ void SandboxHud::onKeyDown(Key key) {
     if (key == Key::Back) engine().requestQuit();
 }
 
-
 }  // namespace demo

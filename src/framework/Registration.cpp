@@ -1,11 +1,11 @@
 #include "framework/Registration.h"
 
-#include "framework/ads/AdComponents.h"
-#include "framework/analytics/Analytics.h"
-#include "framework/loading/LoadingScreen.h"
-#include "framework/loading/SceneSwitch.h"
-#include "framework/notifications/NotificationToggleButton.h"
-#include "framework/notifications/Notifications.h"
+#include "framework/components/AdComponents.h"
+#include "framework/components/AnalyticsBehaviour.h"
+#include "framework/components/LoadingScreen.h"
+#include "framework/components/NotificationComponents.h"
+#include "framework/components/NotificationToggleButton.h"
+#include "framework/components/SceneSwitch.h"
 #include "framework/ui/UIComponents.h"
 #include "platform/core/ClassInfo.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Audio.h"
 
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 
 using tl::hasEntry;
 using tl::isSet;

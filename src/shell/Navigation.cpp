@@ -2,7 +2,7 @@
 
 #include "platform/ui/EventSystem.h"
 #include "shell/GameState.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 
 using tl::hasEntry;
 using tl::isSet;

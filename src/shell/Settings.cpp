@@ -3,7 +3,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphic.h"
 #include "shell/GameState.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 
 using tl::hasEntry;
 using tl::isSet;

@@ -9,6 +9,7 @@
 //   PopupClose.h     PopupClose: every popup closes on the back key, a tap outside, its buttons
 //   ParentGate.h     ParentGate: three digits spelt out as words before leaving or a video
 //   Settings.h       SettingsManager (settings panel, sound operations, home/menu/restart), SettingPanel
+//   SceneData.h      shelldetail::playState: show an object and play an animator state from its start
 //   Registration.h   registerShellTypes
 //   ShellScenario.h  scenario commands: expect mode, set/expect static, expect settings, sound
 #include "shell/ActivityEnd.h"
@@ -18,5 +19,6 @@
 #include "shell/ParentGate.h"
 #include "shell/PopupClose.h"
 #include "shell/Registration.h"
+#include "shell/SceneData.h"
 #include "shell/Settings.h"
 #include "shell/ShellScenario.h"

@@ -71,10 +71,13 @@ TEST_F(ShippedShellScenes, TheFirstSceneHoldsThePersistentObjectsAndLeadsHome) {
 }
 
 TEST_F(ShippedShellScenes, EverySceneWithTheSettingsPanelHasItFullyWired) {
-    for (const char* scene : {"Home", "Menu", "ComingSoon"}) {
+    int withPanel = 0;
+    const std::vector<std::string> build = engine.scenes().buildList();
+    for (const std::string& scene : build) {
         load(scene);
         tl::SceneObject* panel = engine.find("SettingPanel");
-        ASSERT_NE(panel, nullptr) << scene;
+        if (!panel) continue;  // the splash and the debug scenes have none
+        ++withPanel;
         SettingsManager* m = panel->getComponent<SettingsManager>();
         ASSERT_NE(m, nullptr) << scene;
         EXPECT_EQ(SettingsManager::Instance.get(), m);
@@ -88,6 +91,7 @@ TEST_F(ShippedShellScenes, EverySceneWithTheSettingsPanelHasItFullyWired) {
         ASSERT_EQ(m->btnSprs.size(), 4u);
         for (const auto& s : m->btnSprs) EXPECT_FALSE(s.empty());
     }
+    EXPECT_GE(withPanel, 15) << "the home screen, the menu and every activity scene";
 }
 
 TEST_F(ShippedShellScenes, MenuEntriesMatchTheirNamesAndNamedOnesAreInTheBuild) {

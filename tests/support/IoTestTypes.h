@@ -12,6 +12,9 @@
 
 namespace iotest {
 
+/// The scene reader's fixture assets folder (tests/fixtures/io/assets).
+inline const std::string kFixtures = std::string(TL_SOURCE_DIR) + "/tests/fixtures/io/assets";
+
 enum class Mode { Slow = 0, Fast = 1, Wild = 5 };
 
 /// An asset type whose known ids are "cat" and "dog".

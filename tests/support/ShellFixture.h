@@ -38,7 +38,7 @@ inline const std::vector<std::string>& sourceFields() {
 
 struct ShellFixture : uitest::UiFixture {
     ShellFixture() {
-        engine.scenes().setBuildList({"Home", "Menu", "Level", "ComingSoon"});
+        engine.scenes().setBuildList({"Home", "Menu", "Level"});
         engine.scenes().setBuilder([](tl::Engine& e, tl::Scene& s, const std::string& name) {
             e.createObjectIn(s, "in" + name);
             return true;

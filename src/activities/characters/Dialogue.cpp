@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "activities/characters/Characters.h"
-#include "platform/audio/VoiceBank.h"
+#include "platform/assets/VoiceBank.h"
+#include "shell/SceneData.h"
 #include "shell/Settings.h"
-#include "shell/detail/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using tl::hasEntry;

@@ -1,7 +1,7 @@
 // EyeBlinkControl and LipControl: the pictures of a face stepped in short timed sequences.
 #include "activities/characters/Characters.h"
 #include "platform/ui/Layout.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using tl::hasEntry;
@@ -32,6 +32,15 @@ const std::vector<tl::Sprite>* pictureSet(const C& c, int n) {
     }
 }
 
+/// One step of a face's picture sequence: the picture shown, then the seconds it stays.
+struct FaceStep {
+    int picture;
+    float seconds;
+};
+/// A blink and a lip cycle step through the same pictures (open or closed, half, fully, half,
+/// back) in 0.55 s.
+constexpr FaceStep kFaceSteps[] = {{0, 0.1f}, {1, 0.1f}, {2, 0.2f}, {1, 0.1f}, {0, 0.05f}};
+
 /// Puts `self` at myPos[n] (world position, local scale); false when myPos is empty or short.
 bool takePlace(tl::Component& self, const std::vector<tl::Ref<tl::SceneObject>>& myPos, int n) {
     if (!hasEntry(myPos, n, self, "myPos")) return false;
@@ -40,6 +49,22 @@ bool takePlace(tl::Component& self, const std::vector<tl::Ref<tl::SceneObject>>&
     self.transform().setPosition(place->transform().position());
     self.transform().setLocalScale(place->transform().localScale());
     return true;
+}
+
+/// SetSprite of both faces: myId = n; for n in 0..4 the current pictures become that character's.
+template <class Face>
+void chooseCharacterPictures(Face& face, int n) {
+    face.myId = n;
+    if (const auto* set = pictureSet(face, n)) face.curSprs = *set;
+}
+
+/// SetPosition of both faces: nothing when myPos is empty; otherwise myId = n and the face takes
+/// myPos[n]'s place.
+template <class Face>
+void takeCharacterPlace(Face& face, int n) {
+    if (face.myPos.empty()) return;
+    face.myId = n;
+    takePlace(face, face.myPos, n);
 }
 
 /// Shows `spr` on the image of `obj`: sized to the sprite (ratio 100) and shown. An image without
@@ -117,14 +142,11 @@ void EyeBlinkControl::InitEyeSetup(int Id) {
 }
 
 void EyeBlinkControl::SetSprite(int n) {
-    myId = n;
-    if (const auto* set = pictureSet(*this, n)) curSprs = *set;
+    chooseCharacterPictures(*this, n);
 }
 
 void EyeBlinkControl::SetPosition(int n) {
-    if (myPos.empty()) return;
-    myId = n;
-    takePlace(*this, myPos, n);
+    takeCharacterPlace(*this, n);
 }
 
 void EyeBlinkControl::SetBodySprite(int n) {
@@ -138,16 +160,10 @@ tl::Routine EyeBlinkControl::StartEyeBlink(float delay) {
     for (;;) {
         co_await tl::wait(delay);
         switchDrawing(true);
-        showPicture(0);
-        co_await tl::wait(0.1f);
-        showPicture(1);
-        co_await tl::wait(0.1f);
-        showPicture(2);
-        co_await tl::wait(0.2f);
-        showPicture(1);
-        co_await tl::wait(0.1f);
-        showPicture(0);
-        co_await tl::wait(0.05f);
+        for (const FaceStep& step : kFaceSteps) {
+            showPicture(step.picture);
+            co_await tl::wait(step.seconds);
+        }
         switchDrawing(false);
         delay = nextDelay();
     }
@@ -202,14 +218,11 @@ void LipControl::InitLipSetup() {
 }
 
 void LipControl::SetSprite(int n) {
-    myId = n;
-    if (const auto* set = pictureSet(*this, n)) curSprs = *set;
+    chooseCharacterPictures(*this, n);
 }
 
 void LipControl::SetPosition(int n) {
-    if (myPos.empty()) return;
-    myId = n;
-    takePlace(*this, myPos, n);
+    takeCharacterPlace(*this, n);
 }
 
 void LipControl::StartAnim() {
@@ -229,16 +242,10 @@ tl::Routine LipControl::StartLipAnim() {
     for (;;) {
         co_await tl::nextFrame();
         if (tl::Image* image = myImg.get()) image->setEnabled(true);
-        showPicture(0);
-        co_await tl::wait(0.1f);
-        showPicture(1);
-        co_await tl::wait(0.1f);
-        showPicture(2);
-        co_await tl::wait(0.2f);
-        showPicture(1);
-        co_await tl::wait(0.1f);
-        showPicture(0);
-        co_await tl::wait(0.05f);
+        for (const FaceStep& step : kFaceSteps) {
+            showPicture(step.picture);
+            co_await tl::wait(step.seconds);
+        }
     }
 }
 

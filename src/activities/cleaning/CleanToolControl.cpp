@@ -2,6 +2,7 @@
 
 #include "activities/cleaning/detail/DragGroups.h"
 #include "activities/cleaning/detail/Sounds.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Ui.h"
 #include "shell/Settings.h"
 #include "toolkit/ExtensionMethods.h"

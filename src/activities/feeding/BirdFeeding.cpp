@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "platform/core/SceneData.h"
 #include "platform/ui/Layout.h"
 #include "shell/Settings.h"

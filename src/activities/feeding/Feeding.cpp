@@ -1,6 +1,7 @@
 #include "activities/feeding/Feeding.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/ui/Layout.h"
 #include "shell/GameState.h"
@@ -326,24 +327,21 @@ void Feeding::endEating(int n) {
     if (tl::SceneObject* o = entry(orderArr, n, "orderArr")) o->setActive(true);
 }
 
+std::optional<float> Feeding::animSeconds(int n) const {
+    if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) return AnimSec[static_cast<size_t>(n)];
+    tl::log(tl::who(*this) + ": AnimSec has no entry " + std::to_string(n) + " (" +
+            std::to_string(AnimSec.size()) + " entries); the wait is skipped");
+    return std::nullopt;
+}
+
 tl::Routine Feeding::AnimEndCheck(int n) {
-    if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
-        co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
-    } else {
-        tl::log(tl::who(*this) + ": AnimSec has no entry " + std::to_string(n) + " (" +
-                std::to_string(AnimSec.size()) + " entries); the wait is skipped");
-    }
+    if (std::optional<float> seconds = animSeconds(n)) co_await tl::wait(*seconds);
     endEating(n);
     invoke("HandShow", kHandDelaySeconds);
 }
 
 tl::Routine Feeding::AnimEndCheck1(int n) {
-    if (n >= 0 && static_cast<size_t>(n) < AnimSec.size()) {
-        co_await tl::wait(AnimSec[static_cast<size_t>(n)]);
-    } else {
-        tl::log(tl::who(*this) + ": AnimSec has no entry " + std::to_string(n) + " (" +
-                std::to_string(AnimSec.size()) + " entries); the wait is skipped");
-    }
+    if (std::optional<float> seconds = animSeconds(n)) co_await tl::wait(*seconds);
     endEating(n);
     if (tl::SceneObject* p = entry(popup, 1, "popup")) p->setActive(true);
     onComplete.invoke();

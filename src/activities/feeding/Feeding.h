@@ -15,6 +15,7 @@
 // Scene data that is short or wrong never reads past an array: one log line naming the field and
 // the entry, and that step is skipped; a food whose name is not a food number is refused.
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,9 @@ class Feeding : public tl::Component {
     // Timed sequences.
     tl::Routine AnimEndCheck(int n);
     tl::Routine AnimEndCheck1(int n);
+    // Seconds of eating animation n (AnimSec[n]), or none with one log line when the scene
+    // gave AnimSec fewer entries (the sequence then goes on without waiting).
+    std::optional<float> animSeconds(int n) const;
     // Shared tail of both sequences once the eating time is over.
     void endEating(int n);
 

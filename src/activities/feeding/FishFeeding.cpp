@@ -1,6 +1,6 @@
 #include "activities/feeding/FishFeeding.h"
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "activities/feeding/detail/FishSwim.h"
 #include "platform/core/SceneData.h"
 #include "platform/ui/Layout.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "activities/detail/ActivityData.h"
+#include "activities/common/ActivityData.h"
 #include "activities/garden/FlowerGarden.h"
 #include "platform/core/SceneData.h"
 #include "shell/Settings.h"

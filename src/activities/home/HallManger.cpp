@@ -1,6 +1,6 @@
 #include "activities/home/Home.h"
 #include "shell/GameState.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "activities/home/Home.h"
-#include "shell/detail/SceneData.h"
+#include "shell/SceneData.h"
 #include "toolkit/ExtensionMethods.h"
 
 using EM = ExtensionMethods;

@@ -5,8 +5,8 @@
 //   AdFactories.h                  AdNetworkFactory, AdHandlerFactory
 //   VelmoraAdvertisement.h         the facade
 //   SingleAdvertisementHandler.h   the handler over one network (Velmora::Ads::Impl)
-//   AdComponents.h                 AdHandlerDebugger, PreloadInterstitialAd, PreloadRewardedVideoAd
-#include "framework/ads/AdComponents.h"
+// The scene components over the facade (AdHandlerDebugger, PreloadInterstitialAd,
+// PreloadRewardedVideoAd) are in framework/components/AdComponents.h, above the bootstrap.
 #include "framework/ads/AdFactories.h"
 #include "framework/ads/AdInterfaces.h"
 #include "framework/ads/NullAds.h"

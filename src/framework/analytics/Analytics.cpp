@@ -1,7 +1,5 @@
 #include "framework/analytics/Analytics.h"
 
-#include "framework/bootstrap/VelmoraManager.h"
-
 namespace Velmora::Analytics::Api {
 
 using Common::Api::ClassEntry;
@@ -19,7 +17,7 @@ AnalyticsServiceFactory::AnalyticsServiceFactory() : DefaultFactoryBase(analytic
 
 AnalyticsHandler::AnalyticsHandler(ServiceRef<IAnalyticsService> analyticsService)
     : _analyticsService(std::move(analyticsService)) {
-    tl::engine().createObject("AnalyticsBehaviourSession").addComponent<AnalyticsBehaviourSession>();
+    addAnalyticsBehaviourSession(tl::engine().createObject("AnalyticsBehaviourSession"));
 }
 
 void AnalyticsHandler::LogEvent(const std::string& eventCategory, const std::string& eventAction,
@@ -41,23 +39,6 @@ void AnalyticsHandler::StartSession() {
 }
 void AnalyticsHandler::StopSession() {
     _analyticsService->StopSession();
-}
-
-void AnalyticsBehaviourBase::start() {
-    _analytics = VelmoraManager::AnalyticsHandler();
-}
-
-void AnalyticsBehaviourSession::describe(tl::ClassInfo<AnalyticsBehaviourSession>&) {}
-
-void AnalyticsBehaviourSession::start() {
-    AnalyticsBehaviourBase::start();
-    _analytics->StartSession();
-    engine().dontDestroyOnLoad(object());
-}
-
-void AnalyticsBehaviourSession::onDestroy() {
-    // A session object destroyed before its start never opened a session.
-    if (_analytics) _analytics->StopSession();
 }
 
 }  // namespace Velmora::Analytics::Api

@@ -7,9 +7,8 @@
 //   AnalyticsServiceFactory                registry: GoogleAnalyticsService, NullAnalyticsService
 //   AnalyticsHandler                       passes every call to its service; creates the
 //                                          "AnalyticsBehaviourSession" object when built
-//   AnalyticsBehaviourBase                 component that takes the shared handler at its start
-//   AnalyticsBehaviourSession              starts the session at its start (then persists) and
-//                                          stops it when destroyed
+// The components AnalyticsBehaviourBase and AnalyticsBehaviourSession are in
+// framework/components/AnalyticsBehaviour.h, above the bootstrap.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -99,26 +98,10 @@ class AnalyticsHandler : public IAnalyticsHandler {
     ServiceRef<IAnalyticsService> _analyticsService;
 };
 
-/// A component that reports to analytics through the shared handler, taken at its start.
-class AnalyticsBehaviourBase : public tl::Component {
-  public:
-    /// Takes VelmoraManager::AnalyticsHandler() (building the framework on first use).
-    void start() override;
-
-  protected:
-    ServiceRef<IAnalyticsHandler> _analytics;
-};
-
-/// Keeps the analytics session open for the life of its object.
-class AnalyticsBehaviourSession : public AnalyticsBehaviourBase {
-    TL_COMPONENT(AnalyticsBehaviourSession);
-
-  public:
-    /// Takes the handler, starts the session and makes its object persist across scene loads.
-    void start() override;
-    /// Stops the session (when it was started).
-    void onDestroy() override;
-};
+/// Adds an AnalyticsBehaviourSession component to `obj`, for the handler's constructor. It is
+/// defined with that component (framework/components/AnalyticsBehaviour.cpp), above the
+/// bootstrap, since the session takes the handler back from VelmoraManager when it starts.
+void addAnalyticsBehaviourSession(tl::SceneObject& obj);
 
 }  // namespace Velmora::Analytics::Api
 

@@ -1,6 +1,5 @@
 #include "framework/loading/SceneLoading.h"
 
-#include "framework/loading/LoadingScreen.h"
 #include "platform/core/Engine.h"
 
 namespace Velmora::LoadingScreen::Api {
@@ -106,11 +105,6 @@ using Common::Api::ClassEntry;
 
 std::vector<ClassEntry<ISceneLoader>> sceneLoaderClasses() {
     return {ClassEntry<ISceneLoader>::of<NullSceneLoader>(), ClassEntry<ISceneLoader>::of<SceneLoader>()};
-}
-
-std::vector<ClassEntry<ILoadingScreen>> loadingScreenClasses() {
-    return {ClassEntry<ILoadingScreen>::of<Impl::LoadingScreen>(),
-            ClassEntry<ILoadingScreen>::of<NullLoadingScreen>()};
 }
 
 }  // namespace Velmora::LoadingScreen::Api

@@ -153,7 +153,9 @@ class LoadingScreenHandler : public ILoadingScreenHandler {
 
 /// Every class implementing ISceneLoader, in declaration order.
 std::vector<Common::Api::ClassEntry<ISceneLoader>> sceneLoaderClasses();
-/// Every class implementing ILoadingScreen, in declaration order.
+/// Every class implementing ILoadingScreen, in declaration order. The list names the
+/// LoadingScreen component, so it is defined with that component
+/// (framework/components/LoadingScreen.cpp), above the bootstrap.
 std::vector<Common::Api::ClassEntry<ILoadingScreen>> loadingScreenClasses();
 
 }  // namespace Velmora::LoadingScreen::Api

@@ -252,8 +252,8 @@ void Animator::build() {
                 break;
             }
         if (st.clip < 0)
-            reportOnce("clip:" + s.name, tl::who(*this) + ": state \"" + s.name + "\": no clip \"" + clipName +
-                                             "\"; the state shows nothing");
+            reportOnce("clip:" + s.name, tl::who(*this) + ": state \"" + s.name + "\": no clip \"" +
+                                             clipName + "\"; the state shows nothing");
         layerCount = std::max(layerCount, st.layer + 1);
         rt.states.push_back(st);
     }
@@ -267,7 +267,8 @@ void Animator::build() {
         if (!any) {
             tr.from = findState(t.from, -1);
             if (tr.from < 0) {
-                reportOnce("from:" + t.from, tl::who(*this) + ": transition from unknown state \"" + t.from + "\"");
+                reportOnce("from:" + t.from,
+                           tl::who(*this) + ": transition from unknown state \"" + t.from + "\"");
                 continue;
             }
         }
@@ -277,8 +278,8 @@ void Animator::build() {
             continue;
         }
         if (any && tr.trigger.empty()) {
-            reportOnce("anyexit:" + t.to,
-                       tl::who(*this) + ": transition from any state to \"" + t.to + "\" needs a trigger; ignored");
+            reportOnce("anyexit:" + t.to, tl::who(*this) + ": transition from any state to \"" + t.to +
+                                              "\" needs a trigger; ignored");
             continue;
         }
         rt.transitions.push_back(std::move(tr));
@@ -312,7 +313,8 @@ void Animator::resolve(Target& t) {
     }
     if (!tr) {
         t.missing = true;
-        reportOnce("path:" + t.path, tl::who(*this) + ": no object at path \"" + t.path + "\"; its keys are ignored");
+        reportOnce("path:" + t.path,
+                   tl::who(*this) + ": no object at path \"" + t.path + "\"; its keys are ignored");
         return;
     }
     t.obj.set(&tr->object());
@@ -693,7 +695,8 @@ void Animator::dispatch(const AnimEvent& e) {
         if (!o.activeInHierarchy()) break;
     }
     if (!found)
-        reportOnce("method:" + e.method, tl::who(*this) + ": no method \"" + e.method + "\" for an animation event");
+        reportOnce("method:" + e.method,
+                   tl::who(*this) + ": no method \"" + e.method + "\" for an animation event");
 }
 
 void Animator::fireEvents() {

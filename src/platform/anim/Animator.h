@@ -8,6 +8,7 @@
 //   AnimState          a named state that plays a clip on a layer at a speed
 //   AnimTransition     from a state (or any), on a trigger (or at exit time), to a state
 //   AnimationReceiver  interface of drawables that take an object's animated alpha and sprite frame
+//                      (platform/core/AnimationReceiver.h, included here)
 //   Animator           the component: play, setTrigger, speed, enabled flag, state queries
 //   AnimatorSystem     advances every animator once a frame in Phase::Animation
 //
@@ -19,10 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/anim/FreshOnCopy.h"
+#include "platform/core/AnimationReceiver.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace tl {
 
@@ -117,17 +119,6 @@ struct AnimTransition {
     std::string trigger;
     std::string to;
     float exitTime = 1.0f;
-};
-
-/// Implemented by components that draw an object (UI image, world sprite): the animator hands
-/// them the animated alpha (multiplies the drawn colour, 0..1) and the animated sprite frame.
-class AnimationReceiver {
-  public:
-    virtual ~AnimationReceiver() = default;
-    /// The animated alpha, 0..1.
-    virtual void setAnimatedAlpha(float alpha) = 0;
-    /// The animated sprite frame, by sprite id.
-    virtual void setAnimatedSprite(std::string_view spriteId) = 0;
 };
 
 /// Plays clips through a state machine. Disabled (enabled flag off) it freezes the pose and the

@@ -1,8 +1,6 @@
 #include "platform/assets/Sprite.h"
 
 #include "platform/assets/SpriteTable.h"
-#include "platform/core/ClassInfo.h"
-#include "platform/core/Engine.h"
 
 namespace tl {
 
@@ -33,27 +31,7 @@ glm::vec2 Sprite::worldSize() const {
 }
 
 TypeDesc FieldTraits<Sprite, void>::make() {
-    TypeDesc d{Kind::Asset, "Sprite"};
-    d.assetSet = [](void* field, std::string_view id, std::string& error) {
-        auto& sprite = *static_cast<Sprite*>(field);
-        if (id.empty()) {
-            sprite = Sprite();
-            return true;
-        }
-        Engine* engine = Engine::currentOrNull();
-        if (!engine) {
-            error = "no engine to look up sprite \"" + std::string(id) + "\"";
-            return false;
-        }
-        Sprite found = engine->system<SpriteTable>().find(id);
-        if (!found) {
-            error = "unknown sprite \"" + std::string(id) + "\"";
-            return false;
-        }
-        sprite = std::move(found);
-        return true;
-    };
-    return d;
+    return assetFieldDesc<SpriteTable>();
 }
 
 }  // namespace tl

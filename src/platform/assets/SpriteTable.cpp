@@ -356,45 +356,25 @@ std::optional<std::pair<int, int>> readPngSize(const std::string& file, std::str
     return std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
 }
 
-std::vector<std::string> SpriteTable::load() {
-    if (Engine* engine = Engine::currentOrNull()) return load(engine->system<AssetPaths>());
-    return load(AssetPaths());
-}
-
-std::vector<std::string> SpriteTable::load(const AssetPaths& paths, std::string_view file) {
-    std::string why;
-    auto text = paths.readText(file, why);
-    if (!text) {
-        sprites_ = added_;
-        loaded_ = true;
-        errors_ = {std::string(file) + ": " + why};
-        return errors_;
-    }
-    return loadText(*text, file, paths);
-}
-
 std::vector<std::string> SpriteTable::loadText(std::string_view json, std::string_view fileName,
                                                const AssetPaths& paths) {
-    sprites_ = added_;
-    errors_.clear();
-    loaded_ = true;
+    beginLoad();
     Json doc;
     std::set<std::string> bad;
     if (!tablereader::parseTable(json, fileName, "sprite", doc, bad, errors_)) return errors_;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (bad.count(it.key()) || added_.count(it.key())) continue;
+        if (bad.count(it.key()) || madeInCode(it.key())) continue;
         if (auto def = readSprite(it.key(), it.value(), fileName, paths, errors_))
-            sprites_[it.key()] = std::move(def);
+            entries_[it.key()] = std::move(def);
     }
     resolveLayers(sprites_, fileName, errors_);
     return errors_;
 }
 
 Sprite SpriteTable::find(std::string_view id) {
-    if (!loaded_)
-        for (const auto& line : load()) log(line);
-    auto it = sprites_.find(id);
-    return it == sprites_.end() ? Sprite() : Sprite(it->second);
+    ensureLoaded();
+    auto it = entries_.find(id);
+    return it == entries_.end() ? Sprite() : Sprite(it->second);
 }
 
 Sprite SpriteTable::findForUse(std::string_view id, std::string_view who) {
@@ -404,18 +384,10 @@ Sprite SpriteTable::findForUse(std::string_view id, std::string_view who) {
     return s;
 }
 
-std::vector<std::string> SpriteTable::ids() const {
-    std::vector<std::string> out;
-    out.reserve(sprites_.size());
-    for (const auto& [id, def] : sprites_) out.push_back(id);
-    return out;
-}
-
 Sprite SpriteTable::add(SpriteDef def) {
     auto shared = std::make_shared<const SpriteDef>(std::move(def));
-    sprites_[shared->id] = shared;
-    added_[shared->id] = shared;
-    return Sprite(shared);
+    const std::string id = shared->id;
+    return Sprite(addEntry(id, std::move(shared)));
 }
 
 }  // namespace tl

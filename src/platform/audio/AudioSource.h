@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/core/Core.h"
 
 namespace tl {

@@ -9,10 +9,14 @@
 //   Engine, System, Phase                 the context and frame loop (Engine.h)
 //   SceneManager, AsyncOperation          scene loads (SceneManager.h)
 //   Time, Random, Log, guarded            time, random numbers, logging, fault containment
+//   AnimationReceiver                     what drawables take from an animator (AnimationReceiver.h)
+//   FreshOnCopy<T>                        run-time state that a copied component starts afresh
+#include "platform/core/AnimationReceiver.h"
 #include "platform/core/Arg.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

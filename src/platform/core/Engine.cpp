@@ -567,11 +567,14 @@ bool Engine::screenCovered() const {
 
 bool Engine::backToCover() {
     bool covered = false;
-    for (const auto& [type, s] : systems_)
+    for (const auto& entry : systems_) {
+        System* s =
+            entry.second.get();  // a plain variable: lambdas cannot take structured bindings in clang 14
         if (s->coversScreen()) {
             covered = true;
             guarded("System", "coverBack", [&] { s->coverBack(); });
         }
+    }
     return covered;
 }
 

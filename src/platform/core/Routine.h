@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Portability.h"  // <coroutine>, also where the library lacks it
+#include "platform/core/Portability.h"  // <coroutine>, also where the library lacks it
 
 namespace tl {
 

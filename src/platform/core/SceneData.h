@@ -36,8 +36,8 @@ bool isSet(const Ref<T>& r, const Component& c, std::string_view field) {
 template <class V>
 bool hasEntry(const std::vector<V>& list, int n, const Component& c, std::string_view field) {
     if (n >= 0 && static_cast<size_t>(n) < list.size()) return true;
-    dataLog(c, std::string(field) + " has no entry " + std::to_string(n) + " (" + std::to_string(list.size()) +
-                   " entries)");
+    dataLog(c, std::string(field) + " has no entry " + std::to_string(n) + " (" +
+                   std::to_string(list.size()) + " entries)");
     return false;
 }
 

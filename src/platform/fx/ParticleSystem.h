@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/FreshOnCopy.h"
 #include "platform/assets/Sprite.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreshOnCopy.h"
 #include "platform/core/Random.h"
 
 namespace tl {

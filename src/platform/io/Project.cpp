@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 #include "platform/core/Core.h"
 #include "platform/io/Files.h"
 #include "platform/io/SceneReader.h"

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/anim/FreshOnCopy.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FreshOnCopy.h"
 
 class b2Body;
 class b2Fixture;

@@ -4,15 +4,9 @@
 #include <cmath>
 
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/UiTree.h"
 
 namespace tl {
-namespace {
 
-using uitree::Affine2;
-
-// Centre, size, rotation and mirroring of a local box under a 2D map.
 void placeBox(const Affine2& a, const glm::vec2& lo, const glm::vec2& hi, DrawItem& it) {
     glm::vec2 c = a.apply((lo + hi) * 0.5f);
     it.center = {c.x, c.y, 0.0f};
@@ -26,49 +20,6 @@ void placeBox(const Affine2& a, const glm::vec2& lo, const glm::vec2& hi, DrawIt
     }
     it.rotation = glm::degrees(std::atan2(xAxis.y, xAxis.x));
 }
-
-void walkUi(DrawList& out, const SceneObject& obj, const Affine2& world, float parentAlpha) {
-    const uitree::NodeParts parts = uitree::partsOf(obj);
-    const float groupAlpha = parentAlpha * parts.groupAlpha;
-    if (groupAlpha <= 0.0f) return;
-    for (int i = 0; i < parts.graphicCount; ++i) {
-        const Graphic& g = *parts.graphics[i];
-        const float a = groupAlpha * g.drawnAlpha() * std::clamp(g.color.a, 0.0f, 1.0f) *
-                        std::clamp(g.tint.a, 0.0f, 1.0f);
-        if (!(a > 0.0f)) continue;
-        DrawItem it;
-        it.object = &obj;
-        it.color = glm::vec4(glm::vec3(g.color) * glm::vec3(g.tint), a);
-        glm::vec2 lo, hi;
-        uitree::graphicRect(parts, g, lo, hi);
-        if (auto* img = dynamic_cast<const Image*>(&g)) {
-            if (img->fillMethod != FillMethod::None && !(img->fillAmount > 0.0f)) continue;
-            it.kind = DrawKind::Image;
-            it.sprite = img->sprite;
-            it.fillMethod = img->fillMethod;
-            it.fillOrigin = img->fillOrigin;
-            it.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
-            it.fillClockwise = img->fillClockwise;
-        } else if (auto* txt = dynamic_cast<const Text*>(&g)) {
-            if (txt->text.empty()) continue;
-            it.kind = DrawKind::Text;
-            it.text = txt->text;
-            it.fontSize = static_cast<float>(txt->fontSize) * glm::length(world.c1);
-            it.align = txt->alignment;
-        } else {
-            it.kind = DrawKind::Image;  // another graphic: a plain quad
-        }
-        placeBox(world, lo, hi, it);
-        out.add(std::move(it));
-    }
-    for (Transform* ct : obj.transform().children()) {
-        const SceneObject& child = ct->object();
-        if (!child.activeSelf() || child.isDestroyed()) continue;
-        walkUi(out, child, world.then(uitree::localAffine(*ct)), groupAlpha);
-    }
-}
-
-}  // namespace
 
 int DrawList::addSource(int order, Source fn) {
     int id = nextId_++;
@@ -101,15 +52,10 @@ void DrawList::addWorldSprites(Engine& e) {
         it.flipX = s->flipX;
         it.flipY = s->flipY;
         glm::vec2 half = s->size() * 0.5f;
-        placeBox(uitree::worldAffine(s->transform()), -half, half, it);
+        placeBox(worldAffine(s->transform()), -half, half, it);
         it.center.z = s->transform().position().z;
         add(std::move(it));
     }
-}
-
-void DrawList::addCanvases(Engine& e) {
-    for (Canvas* c : Canvas::inDrawOrder(e))
-        walkUi(*this, c->object(), uitree::worldAffine(c->transform()), 1.0f);
 }
 
 void DrawList::build(Engine& e) {
@@ -120,9 +66,9 @@ void DrawList::build(Engine& e) {
         int order;
         int rank;  // 0: built-in, then sources in the order they were added
         int sourceId;
-        int builtin;  // 0 world, 1 ui, -1 a source
+        int builtin;  // 0 world, -1 a source
     };
-    std::vector<Step> steps{{kWorldLayer, 0, 0, 0}, {kUiLayer, 0, 0, 1}};
+    std::vector<Step> steps{{kWorldLayer, 0, 0, 0}};
     int rank = 1;
     for (const SourceEntry& s : sources_) steps.push_back({s.order, rank++, s.id, -1});
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
@@ -134,8 +80,6 @@ void DrawList::build(Engine& e) {
         currentLayer_ = st.order;
         if (st.builtin == 0) {
             addWorldSprites(e);
-        } else if (st.builtin == 1) {
-            addCanvases(e);
         } else {
             auto it = std::find_if(sources.begin(), sources.end(),
                                    [&](const SourceEntry& s) { return s.id == st.sourceId; });

@@ -2,12 +2,13 @@
 // DrawList: everything a back end draws this frame, in drawing order (the Draw phase).
 //   DrawItem      one quad or text, in world units (layout below)
 //   DrawList      build(engine), items(), count(kind); addSource(order, fn) for other modules
+//   placeBox      centre, size, rotation and mirroring of an item from a local box and a 2D map
 //
 // Order. Items come in layers sorted by their order number, each layer in its own order:
 //   kWorldLayer (0)    world sprites (SpriteRenderer), by sortingOrder, then hierarchy
-//   kUiLayer (1000)    canvases by sortingOrder, then hierarchy; inside a canvas, hierarchy
-//                      order (parent before children, siblings in order, a object's graphics
-//                      in component order)
+//   kUiLayer (1000)    the UI module's source (installUi adds it): canvases by sortingOrder,
+//                      then hierarchy; inside a canvas, hierarchy order (parent before children,
+//                      siblings in order, a object's graphics in component order)
 //   sources            addSource(order, fn): fn adds items when the list is built; a source
 //                      drawn over the UI uses an order above 1000 (at an equal order, the
 //                      built-in layer comes first, then sources in the order they were added)
@@ -34,7 +35,8 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Core.h"
-#include "platform/ui/Graphic.h"
+#include "platform/render/Affine2.h"
+#include "platform/render/DrawStyle.h"
 
 namespace tl {
 
@@ -68,7 +70,7 @@ class DrawList : public System {
     static constexpr Phase kPhase = Phase::Draw;
     /// Order number of the world-sprite layer.
     static constexpr int kWorldLayer = 0;
-    /// Order number of the UI layer.
+    /// Order number of the UI layer (the UI module's source).
     static constexpr int kUiLayer = 1000;
 
     /// Adds items to the list while it is built.
@@ -105,7 +107,6 @@ class DrawList : public System {
         Source fn;
     };
     void addWorldSprites(Engine& e);
-    void addCanvases(Engine& e);
 
     std::vector<DrawItem> items_;
     std::vector<SourceEntry> sources_;
@@ -113,5 +114,9 @@ class DrawList : public System {
     int currentLayer_ = 0;
     int builds_ = 0;
 };
+
+/// Sets an item's centre (x, y; z 0), size, rotation and mirroring from the box lo..hi of a local
+/// space mapped to the world by `map` (a mirrored map flips the item along x).
+void placeBox(const Affine2& map, const glm::vec2& lo, const glm::vec2& hi, DrawItem& item);
 
 }  // namespace tl

@@ -3,8 +3,8 @@
 // unit x the object's world scale), centred on the object, by sortingOrder, then hierarchy.
 #include <glm/glm.hpp>
 
-#include "platform/anim/Animator.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/AnimationReceiver.h"
 #include "platform/core/Core.h"
 
 namespace tl {

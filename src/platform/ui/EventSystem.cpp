@@ -10,8 +10,6 @@
 namespace tl {
 namespace {
 
-using uitree::Affine2;
-
 // Where a graphic lies in the drawing order, for graphics the pointer can reach: the
 // top-level canvas's sorting order, the hierarchy key, then -1 and the graphic's place on its
 // object.
@@ -89,10 +87,10 @@ SceneObject* EventSystem::raycastWorld(const glm::vec2& p) const {
         if (!g->pointerTarget) continue;
         const Transform& t = g->transform();
         const Transform* parent = t.parent();
-        Affine2 a = uitree::localAffine(t);
+        Affine2 a = localAffine(t);
         if (parent) {
             if (parent != memoParent) {
-                memo = uitree::worldAffine(*parent);
+                memo = worldAffine(*parent);
                 memoParent = parent;
             }
             a = memo.then(a);

@@ -3,14 +3,15 @@
 //   Graphic     base: colour, drawn alpha (separate from the colour), pointer-target flag
 //   Image       a sprite with optional fill (horizontal, vertical, radial)
 //   Text        a string with font size, colour and alignment
-//   TextAlign, FillMethod   enums (scene data uses their names)
+//   TextAlign, FillMethod   enums (scene data uses their names; platform/render/DrawStyle.h)
 //   effectiveAlpha(obj)     group chain alpha x drawn alpha x colour alpha
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/anim/Animator.h"
 #include "platform/assets/Sprite.h"
+#include "platform/core/AnimationReceiver.h"
 #include "platform/core/Core.h"
+#include "platform/render/DrawStyle.h"
 
 namespace tl {
 
@@ -18,32 +19,6 @@ class RectTransform;
 namespace uitree {
 class PointerTargets;
 }
-
-/// Alignment of text in its rectangle.
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-/// Names of the alignments in scene data.
-template <>
-struct EnumNames<TextAlign> {
-    static const std::vector<std::pair<std::string, int>>& get();
-};
-
-/// How an Image is filled. None draws the whole sprite (the fill amount is kept but unused).
-enum class FillMethod { None, Horizontal, Vertical, Radial };
-/// Names of the fill methods in scene data.
-template <>
-struct EnumNames<FillMethod> {
-    static const std::vector<std::pair<std::string, int>>& get();
-};
 
 /// Base of the UI components that draw. Drawn in world units from the object's RectTransform
 /// (canvas pixels under a Canvas); an object without one uses the graphic's natural size.

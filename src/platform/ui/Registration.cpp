@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -31,6 +32,7 @@ void installUi(Engine& e) {
     Screen::of(e);
     EventSystem::of(e);
     DrawList::of(e);
+    CanvasDrawing::of(e);
     GuiSystem::of(e);
 }
 

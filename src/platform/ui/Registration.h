@@ -2,7 +2,8 @@
 // Registration of the UI component types, and installation of the UI and drawing systems.
 //   registerUiTypes(registry)   Canvas, RectTransform, UiGroup, Image, Text, Button, Toggle,
 //                               Slider, ScrollView, PointerEvents
-//   installUi(engine)           Screen, EventSystem (Input), DrawList (Draw), GuiSystem (Gui)
+//   installUi(engine)           Screen, EventSystem (Input), DrawList (Draw) with the canvases as
+//                               its UI source (CanvasDrawing), GuiSystem (Gui)
 // Its scenario commands: UiScenarioCommands.h.
 namespace tl {
 

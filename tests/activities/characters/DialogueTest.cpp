@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/audio/VoiceBank.h"
+#include "platform/assets/VoiceBank.h"
 #include "support/CharactersFixture.h"
 #include "support/Wav.h"
 

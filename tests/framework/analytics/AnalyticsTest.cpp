@@ -5,6 +5,7 @@
 
 #include "framework/analytics/Analytics.h"
 #include "framework/bootstrap/VelmoraManager.h"
+#include "framework/components/AnalyticsBehaviour.h"
 #include "platform/core/Log.h"
 #include "support/Doubles.h"
 

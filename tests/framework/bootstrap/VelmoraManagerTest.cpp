@@ -8,6 +8,7 @@
 #include "framework/ads/SingleAdvertisementHandler.h"
 #include "framework/analytics/Analytics.h"
 #include "framework/bootstrap/VelmoraManager.h"
+#include "framework/components/AnalyticsBehaviour.h"
 #include "framework/loading/SceneLoading.h"
 #include "framework/notifications/Notifications.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <list>
+#include <forward_list>
+#include <ranges>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,13 +118,13 @@ TEST(CollectionExtentions, RandomPicks) {
     // Every element of a list, an array and a sequence without a size can come up.
     std::vector<int> list{1, 2, 3};
     int array[] = {4, 5, 6};
-    std::list<int> seq{7, 8, 9};
+    std::forward_list<int> seq{7, 8, 9};
+    static_assert(!std::ranges::sized_range<decltype(seq)>, "a sequence that must be walked to count it");
     std::set<int> fromList, fromArray, fromSeq;
     for (int i = 0; i < 300; ++i) {
         fromList.insert(CollectionExtentions::GetRandomElement(list));
         fromArray.insert(CollectionExtentions::GetRandomElement(array));
-        fromSeq.insert(
-            CollectionExtentions::GetRandomElement(seq | std::views::filter([](int) { return true; })));
+        fromSeq.insert(CollectionExtentions::GetRandomElement(seq));
     }
     EXPECT_EQ(fromList, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(fromArray, (std::set<int>{4, 5, 6}));

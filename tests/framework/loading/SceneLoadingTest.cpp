@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/loading/LoadingScreen.h"
+#include "framework/components/LoadingScreen.h"
 #include "framework/loading/SceneLoading.h"
 #include "platform/core/Log.h"
 #include "support/Doubles.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/components/NotificationComponents.h"
 #include "framework/notifications/Notifications.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/bootstrap/VelmoraManager.h"
-#include "framework/notifications/NotificationToggleButton.h"
+#include "framework/components/NotificationToggleButton.h"
 #include "framework/ui/UIComponents.h"
 #include "platform/prefs/Prefs.h"
 

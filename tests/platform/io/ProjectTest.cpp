@@ -13,7 +13,7 @@ using iotest::Receiver;
 namespace {
 
 const std::string kShipped = std::string(TL_SOURCE_DIR) + "/assets";
-const std::string kFixtures = std::string(TL_SOURCE_DIR) + "/tests/fixtures/io/assets";
+using iotest::kFixtures;
 
 // ---------------------------------------------------------------- build list
 

@@ -302,7 +302,7 @@ TEST_F(Reader, EachBadSceneGetsExactlyItsErrors) {
 
 namespace {
 
-const std::string kFixtures = std::string(TL_SOURCE_DIR) + "/tests/fixtures/io/assets";
+using iotest::kFixtures;
 
 Component* comp(SceneObject* o, std::string_view type) {
     return o ? o->getComponent(type) : nullptr;

@@ -1,4 +1,5 @@
 // Animators and particle systems reach what is drawn.
+#include "platform/anim/Animator.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SpriteTable.h"
 #include "platform/fx/ParticleSystem.h"

@@ -1,11 +1,11 @@
 #pragma once
 // Internal (not a public header): the reader of sounds.json. It lives with the other asset readers
-// because only they may use the JSON library; the audio module's SoundTable calls it.
+// because only they may use the JSON library; the SoundTable beside the SpriteTable calls it.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/Synth.h"
+#include "platform/assets/Synth.h"
 
 namespace tl::soundsreader {
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/SoundTable.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/backend/sdl/AdvertOverlay.h"
 #include "platform/backend/sdl/Fonts.h"
 #include "platform/backend/sdl/GuiLayer.h"

@@ -13,7 +13,8 @@
 namespace tl::sdl {
 namespace {
 
-const SDL_Color kWhite{255, 255, 255, 255};
+// Texts are rendered white; their colour is applied when they are drawn.
+const SDL_Color kWhiteText{255, 255, 255, 255};
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -77,7 +78,7 @@ RgbaImage textPicture(const SpriteDef& def, const TextSprite& t, Fonts& fonts, s
         return placeholderPicture(def.width, def.height, fonts);
     }
     if (t.text.empty()) return RgbaImage(def.width, def.height);
-    SurfacePtr fill(TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), kWhite, 0));
+    SurfacePtr fill(TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), kWhiteText, 0));
     if (!fill) {
         problem = "sprites: text \"" + def.id + "\": cannot be rendered (" + TTF_GetError() +
                   "); drawn as a placeholder";
@@ -88,7 +89,7 @@ RgbaImage textPicture(const SpriteDef& def, const TextSprite& t, Fonts& fonts, s
     if (ow > 0 && t.outline.a > 0.0f) {
         // SDL_ttf draws the outline glyphs grown by ow on every side; the fill goes on top.
         TTF_SetFontOutline(font, ow);
-        SurfacePtr line(TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), kWhite, 0));
+        SurfacePtr line(TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), kWhiteText, 0));
         TTF_SetFontOutline(font, 0);
         if (line) {
             RgbaImage both = tinted(line.get(), t.outline);
@@ -168,7 +169,7 @@ RgbaImage emojiGlyph(const std::string& text, Fonts& fonts, std::string& why) {
             return {};
         }
     }
-    SurfacePtr s(TTF_RenderUTF8_Blended(font, shown.c_str(), kWhite));
+    SurfacePtr s(TTF_RenderUTF8_Blended(font, shown.c_str(), kWhiteText));
     RgbaImage glyph = fromSurface(s.get());
     if (glyph.width == 0) why = std::string("cannot be rendered (") + TTF_GetError() + ")";
     return glyph;
@@ -178,7 +179,7 @@ RgbaImage placeholderPicture(int w, int h, Fonts& fonts) {
     RgbaImage img = placeholderFrame(w, h);
     const int px = std::max(4, static_cast<int>(std::lround(std::min(w, h) * 0.6)));
     if (TTF_Font* font = fonts.text(px)) {
-        SurfacePtr q(TTF_RenderUTF8_Blended(font, "?", kWhite));
+        SurfacePtr q(TTF_RenderUTF8_Blended(font, "?", kWhiteText));
         if (q) {
             RgbaImage mark = resampleInto(tinted(q.get(), kPlaceholderColor), std::max(1, w * 7 / 10),
                                           std::max(1, h * 7 / 10), false);
@@ -345,7 +346,7 @@ const Texture* SpriteCache::text(std::string_view text, int px, int wrapPx, Text
                                       : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                     : TTF_WRAPPED_ALIGN_RIGHT);
         const std::string s(text);
-        SurfacePtr surf(TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), kWhite,
+        SurfacePtr surf(TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), kWhiteText,
                                                        static_cast<Uint32>(std::max(0, wrapPx))));
         if (surf) {
             e.tex.texture = SDL_CreateTextureFromSurface(renderer_, surf.get());

@@ -10,17 +10,16 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "support/SdlPixels.h"
 
 using namespace tl;
 using namespace tl::sdl;
 
 namespace {
 
-const glm::u8vec4 kBg{48, 77, 120, 255};  // the viewport where nothing is drawn
+using sdltest::kBg;
 
-bool near(glm::u8vec4 a, glm::u8vec4 b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
+using sdltest::near;
 
 glm::vec2 centre(const GuiRect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};

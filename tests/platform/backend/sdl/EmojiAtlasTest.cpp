@@ -8,10 +8,12 @@
 #include "platform/backend/sdl/EmojiAtlas.h"
 #include "platform/backend/sdl/Fonts.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "support/SdlPixels.h"
 #include "support/TempAssets.h"
 
 using namespace tl;
 using namespace tl::sdl;
+using sdltest::emojiDef;
 
 namespace {
 
@@ -32,14 +34,6 @@ struct AtlasFiles {
     std::string index = (dir.base() / "atlas.txt").string();
     void writeIndex(const std::string& text) const { std::ofstream(index, std::ios::binary) << text; }
 };
-
-SpriteDef emojiDef(std::string id, std::string text, int size) {
-    SpriteDef d;
-    d.id = std::move(id);
-    d.width = d.height = size;
-    d.content = EmojiSprite{std::move(text)};
-    return d;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "support/SdlPixels.h"
 
 using namespace tl;
 using namespace tl::sdl;
@@ -55,7 +56,7 @@ Sprite solid(const std::string& id, glm::vec4 c, int w = 64, int h = 64) {
     return shapeSprite(id, w, h, s);
 }
 
-const glm::u8vec4 kBg{48, 77, 120, 255};  // Painter::kBackground
+using sdltest::kBg;
 
 void expectColor(glm::u8vec4 got, glm::u8vec4 want, int tol, const std::string& where) {
     for (int i = 0; i < 3; ++i)

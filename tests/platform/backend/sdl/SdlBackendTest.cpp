@@ -14,13 +14,14 @@
 
 #include "app/Modules.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
-#include "platform/audio/SoundTable.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/io/SceneReader.h"
 #include "platform/ui/Ui.h"
+#include "support/SdlPixels.h"
 
 using namespace tl;
 namespace fs = std::filesystem;
@@ -33,9 +34,7 @@ constexpr int kButtonX = 1340, kButtonY = 810;  // the green button's face, left
 constexpr int kTeddyX = 400, kTeddyY = 580;     // the teddy's middle
 const glm::u8vec4 kButtonGreen{0x7E, 0xD9, 0x57, 255};
 
-bool near(glm::u8vec4 a, glm::u8vec4 b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
+using sdltest::near;
 // The teddy's fur: red well above blue (the sky and grass around it are not).
 bool brownish(glm::u8vec4 c) {
     return c.r > c.b + 40 && c.r > 80 && c.g < c.r;

@@ -9,19 +9,13 @@
 
 #include "platform/backend/sdl/Fonts.h"
 #include "platform/backend/sdl/SpriteCache.h"
+#include "support/SdlPixels.h"
 
 using namespace tl;
 using namespace tl::sdl;
+using sdltest::emojiDef;
 
 namespace {
-
-SpriteDef emojiDef(std::string id, std::string text, int size = 128) {
-    SpriteDef d;
-    d.id = std::move(id);
-    d.width = d.height = size;
-    d.content = EmojiSprite{std::move(text)};
-    return d;
-}
 
 // Pixels that are clearly drawn, and those of the placeholder's magenta.
 int inked(const RgbaImage& img) {
