@@ -367,7 +367,7 @@ std::vector<std::string> SpriteTable::loadText(std::string_view json, std::strin
         if (auto def = readSprite(it.key(), it.value(), fileName, paths, errors_))
             entries_[it.key()] = std::move(def);
     }
-    resolveLayers(sprites_, fileName, errors_);
+    resolveLayers(entries_, fileName, errors_);
     return errors_;
 }
 
