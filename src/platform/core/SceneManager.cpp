@@ -74,6 +74,7 @@ bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
         logError("SceneManager", "loadScene", "no scene reader is installed");
         return false;
     }
+    const std::string leaving = activeSceneName();
     Scene& scene = engine_.addScene(name, buildIndex(name));
     Scene* previousActive = engine_.activeScene();
     engine_.beginBuild();
@@ -92,6 +93,7 @@ bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     if (mode == LoadSceneMode::Single) {
+        if (leaving != name) previous_ = leaving;
         for (Scene* s : engine_.loadedScenes())
             if (s != &scene) engine_.unloadScene(*s);
         engine_.setActiveScene(&scene);

@@ -68,6 +68,10 @@ class SceneManager {
     std::string activeSceneName() const;
     /// Build index of the active scene (-1 when none).
     int activeSceneIndex() const;
+    /// Name of the scene that the active one replaced by a single load ("" before the second
+    /// scene). A scene loaded again over itself (a restart) keeps what it came from, so a scene
+    /// can tell where the player opened it from however often it is restarted.
+    const std::string& previousSceneName() const { return previous_; }
     /// Number of scenes loaded now (the persistent holder not counted).
     int sceneCount() const;
     /// True while a load is queued or in progress.
@@ -90,6 +94,7 @@ class SceneManager {
     std::vector<std::string> build_;
     SceneBuilder builder_;
     std::vector<Pending> pending_;
+    std::string previous_;
 };
 
 }  // namespace tl

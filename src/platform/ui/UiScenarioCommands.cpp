@@ -50,8 +50,10 @@ glm::vec2 toScreen(Engine& e, const glm::vec3& world) {
     return {s.x, s.y};
 }
 
-/// Press at `from`, `steps` moves to each point of `path` in turn, release; a frame after each.
-void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps) {
+/// Press at `from`, `steps` moves to each point of `path` in turn, release (unless `hold`); a
+/// frame after each.
+void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::vec2>& path, int steps,
+             bool hold = false) {
     EventSystem& es = EventSystem::of(r.engine());
     es.pointerDown(from);
     r.frames(1);
@@ -64,8 +66,16 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const std::vector<glm::ve
         }
         at = to;
     }
+    if (hold) return;
     es.pointerUp(at);
     r.frames(1);
+}
+
+/// One line when a finger left down by `drag ... hold` would be pressed again.
+bool fingerFree(ScenarioRunner& r, std::string& err) {
+    if (!EventSystem::of(r.engine()).isPressed()) return true;
+    err = "a finger is still down from a drag ... hold; release it first";
+    return false;
 }
 
 void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int steps) {
@@ -74,6 +84,7 @@ void gesture(ScenarioRunner& r, const glm::vec2& from, const glm::vec2& to, int 
 
 bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
     if (a.size() != 1) return err = "usage: tap PATH|X,Y", false;
+    if (!fingerFree(r, err)) return false;
     glm::vec3 at;
     float x, y;
     if (parsePoint(a[0], x, y)) {
@@ -93,9 +104,13 @@ bool tapCommand(ScenarioRunner& r, const Args& a, std::string& err) {
 }
 
 bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
-    const char* usage = "usage: drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N]";
+    const char* usage = "usage: drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N] [hold]";
     if (a.size() < 3 || a[1] != "to") return err = usage, false;
+    if (!fingerFree(r, err)) return false;
     size_t end = a.size();
+    const bool hold = a.back() == "hold";
+    if (hold) --end;
+    if (end < 3) return err = usage, false;
     int steps = 10;
     if (end >= 5 && a[end - 2] == "steps") {
         float n;
@@ -126,7 +141,16 @@ bool dragCommand(ScenarioRunner& r, const Args& a, std::string& err) {
         }
         path.push_back(toScreen(e, target));
     }
-    gesture(r, toScreen(e, centreOf(*from)), path, steps);
+    gesture(r, toScreen(e, centreOf(*from)), path, steps, hold);
+    return true;
+}
+
+bool releaseCommand(ScenarioRunner& r, const Args& a, std::string& err) {
+    if (!a.empty()) return err = "usage: release", false;
+    EventSystem& es = EventSystem::of(r.engine());
+    if (!es.isPressed()) return err = "release: no finger is down (drag ... hold leaves one)", false;
+    es.pointerUp(es.pointerScreen());
+    r.frames(1);
     return true;
 }
 
@@ -198,6 +222,7 @@ void registerUiScenarioCommands(ScenarioRunner& r) {
     detail::addUiExpectations(r);
     r.addCommand("tap", tapCommand);
     r.addCommand("drag", dragCommand);
+    r.addCommand("release", releaseCommand);
     r.addCommand("slider", sliderCommand);
     r.addCommand("key", keyCommand);
     r.addCommand("gui", guiCommand);

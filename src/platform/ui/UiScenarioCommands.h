@@ -2,10 +2,12 @@
 // Scenario commands of the UI module:
 //   tap PATH|X,Y                           press and release on the object's centre, or at a world
 //                                          point (2 frames)
-//   drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N]
+//   drag PATH to PATH|X,Y [then PATH|X,Y ...] [steps N] [hold]
 //                                          press, N moves (default 10) to each point in turn
 //                                          without lifting (rubbing back and forth), release;
-//                                          one frame each; X,Y is a world point
+//                                          one frame each; X,Y is a world point. With `hold` the
+//                                          finger stays down (to look at a dragged object)
+//   release                                lifts the finger a `drag ... hold` left down (one frame)
 //   slider PATH VALUE                      drags the slider's handle until its normalized value
 //                                          is VALUE (0..1); fails when it did not get there
 //   key back                               the back key (one frame)

@@ -167,4 +167,30 @@ TEST(SceneLoads, UnknownSceneChangesNothingAndAsyncProgresses) {
     EXPECT_EQ(e.scenes().activeSceneIndex(), 0);
 }
 
+TEST(SceneLoads, ThePreviousSceneIsTheOneASingleLoadReplacedRestartsAndAdditiveLoadsKeepIt) {
+    Engine e;
+    e.scenes().setBuildList({"A", "B", "C", "Bad"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string& n) {
+        en.createObjectIn(s, "in" + n);
+        return n != "Bad";
+    });
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+    ASSERT_TRUE(e.scenes().loadNow("A"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+    ASSERT_TRUE(e.scenes().loadNow("B"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    ASSERT_TRUE(e.scenes().loadNow("B"));  // a restart
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    ASSERT_TRUE(e.scenes().loadNow("C", LoadSceneMode::Additive));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    LogCapture quiet;
+    EXPECT_FALSE(e.scenes().loadNow("Bad"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    e.scenes().loadSceneAsync("C");
+    e.frame(0.01f);
+    e.frame(0.01f);
+    EXPECT_EQ(e.scenes().activeSceneName(), "C");
+    EXPECT_EQ(e.scenes().previousSceneName(), "B");
+}
+
 }  // namespace

@@ -128,6 +128,24 @@ TEST_F(Commands, DragThroughSeveralPointsRubsWithoutLifting) {
         EXPECT_EQ(run(bad), 1) << bad;
 }
 
+TEST_F(Commands, DragHoldKeepsTheFingerDownUntilRelease) {
+    SceneObject& food = *engine.find("Canvas/food0");
+    Follow& f = *food.getComponent<Follow>();
+    EXPECT_EQ(run("drag Canvas/food0 to 2,-2 steps 3 hold\n"), 0);
+    EXPECT_EQ(f.ends, 0) << "still held";
+    EXPECT_TRUE(events().isPressed());
+    EXPECT_NEAR(food.transform().position().x, 2.0f, 1e-3f);
+    // Nothing else presses while the finger is down.
+    EXPECT_EQ(run("tap Canvas/button\n"), 1);
+    EXPECT_EQ(run("drag Canvas/food0 to 1,1\n"), 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(run("release\n"), 0);
+    EXPECT_EQ(f.ends, 1);
+    EXPECT_FALSE(events().isPressed());
+    EXPECT_EQ(run("release\n"), 1) << "no finger left down";
+    EXPECT_EQ(run("drag Canvas/food0 to hold\n"), 1);
+}
+
 TEST_F(Commands, SliderDragsTheHandleToTheValue) {
     EXPECT_EQ(run("slider Canvas/slider 0.75\n"), 0);
     EXPECT_NEAR(slider->normalizedValue(), 0.75f, 0.01f);
