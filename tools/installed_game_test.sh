@@ -30,10 +30,11 @@ run "${emulator[@]}" "$game" --headless --scene Home --frames 60 --data-dir "$ro
 # A build with the desktop front end installs its module, and the installed program loads it
 # from there (a screenshot needs no display).
 if [ $front_end -eq 1 ]; then
-    [ -f "$root/usr/lib/teddylane/teddylane-sdl.so" ] || fail "not installed: lib/teddylane/teddylane-sdl.so"
+    module=$(find "$root/usr/lib" -path '*/teddylane/teddylane-sdl.so' | head -n 1)
+    [ -n "$module" ] || fail "not installed: <libdir>/teddylane/teddylane-sdl.so"
     run env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$game" --scene Home --frames 1 --data-dir "$root/data" \
         --screenshot "$root/home.png"
     [ -s "$root/home.png" ] || fail "the installed front end drew no screenshot"
-    echo "installed_game: the installed front end draws from $root/usr/lib/teddylane"
+    echo "installed_game: the installed front end draws from $(dirname "$module")"
 fi
 echo "installed_game: the installed game checks clean and plays Home for 60 frames from $root/work"

@@ -4,8 +4,9 @@
 //                                none or its module cannot be loaded
 //   registerFrontEndCommands     the front end's scenario commands (`screenshot FILE`)
 // The desktop program keeps the front end in a module (teddylane-sdl.so) loaded on first use, so
-// that a headless run maps none of SDL's libraries: from the installed place (../lib/teddylane
-// from the program's folder) when there is one, else from the program's folder (a build tree).
+// that a headless run maps none of SDL's libraries: from the installed place
+// (../<libdir>/teddylane from the program's folder) when there is one, else from the program's
+// folder (a build tree).
 // Other builds (the web page, the tests) link it in; builds without SDL have none.
 #include <memory>
 #include <string>
