@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "teddylane: cannot write the log file %s\n", opt.logFile.c_str());
         return 2;
     }
+    // A scenario's expectations on the log cover the whole run, the start-up and the first scene
+    // included: the capture begins here and the runner takes it over.
+    std::unique_ptr<tl::LogCapture> startupLog;
+    if (!opt.scenario.empty()) startupLog = std::make_unique<tl::LogCapture>();
     app::registerAllTypes(tl::Registry::global());
     const fs::path assets = findAssets(opt);
     if (opt.check) {
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.scenario.empty()) {
-        tl::ScenarioRunner runner(engine);
+        tl::ScenarioRunner runner(engine, std::move(startupLog));
         app::registerAllScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }

@@ -3,6 +3,8 @@
 // load, wait, frames, seed, expect log|nolog|active|scene|quit|position|scale; other modules add
 // theirs (tap, drag, slider, key, gui, ad, expect alpha, ...) with addCommand, without changing it.
 //   ScenarioRunner r(engine); registerXCommands(r); r.runFile(path) -> exit code (0 all held)
+// Expectations on the log see the lines since the runner's capture began: the program hands over
+// one started before its first scene, so a script's checks cover the whole run.
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,7 +24,10 @@ class ScenarioRunner {
     using Command =
         std::function<bool(ScenarioRunner&, const std::vector<std::string>& args, std::string& error)>;
 
-    explicit ScenarioRunner(Engine& engine);
+    /// A runner over the engine. `capture`, when given, is a log capture the caller started
+    /// earlier (before the first scene loaded), whose lines the expectations then include;
+    /// without one the runner captures from its own creation.
+    explicit ScenarioRunner(Engine& engine, std::unique_ptr<LogCapture> capture = nullptr);
     ~ScenarioRunner();
 
     /// Adds a command. `name` is one word ("tap") or two ("expect alpha"); two-word names are
@@ -43,7 +48,7 @@ class ScenarioRunner {
     void frames(int n);
     /// Advances frames until `seconds` of game time have passed (at least one frame).
     void advance(float seconds);
-    /// Lines logged since the runner was created.
+    /// Lines logged since the capture began.
     const LogCapture& logs() const { return *capture_; }
     /// Number of expectations checked so far.
     int checked() const { return checked_; }
