@@ -245,8 +245,10 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
             return 1;
         }
     }
-    std::fprintf(stdout, "%s: %d commands\n%d passed, 0 failed\n", name.c_str(), commandsRun, checked_);
-    std::fflush(stdout);
+    if (summary_) {
+        std::fprintf(stdout, "%s: %d commands\n%d passed, 0 failed\n", name.c_str(), commandsRun, checked_);
+        std::fflush(stdout);
+    }
     return 0;
 }
 

@@ -36,6 +36,9 @@ class ScenarioRunner {
     /// Runs a script file; returns 0 when every line held, 1 when one failed, 2 when the file
     /// cannot be read. Stops at the first failing line and prints it with what was found.
     int runFile(const std::string& path);
+    /// Whether a run that held prints its summary ("N commands", "N passed"); on by default.
+    /// A failing line is always printed.
+    void setSummary(bool on) { summary_ = on; }
     /// Runs script text (name is used in messages).
     int runText(const std::string& text, const std::string& name = "script");
 
@@ -60,6 +63,7 @@ class ScenarioRunner {
     std::unique_ptr<LogCapture> capture_;
     std::map<std::string, Command> commands_;
     int checked_ = 0;
+    bool summary_ = true;
 };
 
 /// Parses "x,y" into two floats; false when malformed.

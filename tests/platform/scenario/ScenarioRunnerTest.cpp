@@ -121,6 +121,16 @@ TEST(ScenarioLog, ACaptureHandedOverCoversLinesLoggedBeforeTheRunnerAndNologQuot
         << out;
 }
 
+TEST_F(Runner, ASilencedSummaryStillPrintsAFailingLine) {
+    runner.setSummary(false);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.runText("load One\nexpect scene One"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "built One\n");  // the log, not the summary
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.runText("expect scene Two"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("found One"), std::string::npos);
+}
+
 TEST_F(Runner, AddedCommandsPlugIn) {
     int taps = 0;
     runner.addCommand("tap", [&](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
