@@ -32,7 +32,9 @@ bool startFirstScene(tl::Engine& engine, const std::filesystem::path& dataDir, t
     // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
     tl::Prefs::of(engine).open(dataDir);
     tl::AdSdk::of(engine).setMode(ads);
-    return engine.scenes().loadNow(scene);
+    // A run started in a later scene gets what the first scene keeps across loads (the audio
+    // manager, exit panel, loading screen and adverts), as a run that began there has.
+    return engine.scenes().startIn(scene);
 }
 
 }  // namespace app

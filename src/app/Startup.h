@@ -21,7 +21,8 @@ namespace app {
 void prepareEngine(tl::Engine& engine, const std::filesystem::path& assets, tl::Registry& registry);
 
 /// Opens the preference store in `dataDir` (in memory, with a line, when the folder cannot be
-/// had), sets the adverts' mode and loads `scene` at once. False when the scene cannot be loaded.
+/// had), sets the adverts' mode and starts in `scene` (the build's first scene loaded before it
+/// when it is a later one). False when the scene cannot be loaded.
 bool startFirstScene(tl::Engine& engine, const std::filesystem::path& dataDir, tl::AdsMode ads,
                      const std::string& scene);
 

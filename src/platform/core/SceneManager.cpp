@@ -69,14 +69,22 @@ bool SceneManager::loadNow(std::string_view name, LoadSceneMode mode) {
     return ok;
 }
 
+bool SceneManager::startIn(std::string_view name) {
+    if (!known(name, "loadScene")) return false;
+    if (build_.front() != name) loadNow(build_.front());
+    return loadNow(name);
+}
+
 bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
     if (!builder_) {
         logError("SceneManager", "loadScene", "no scene reader is installed");
         return false;
     }
     const std::string leaving = activeSceneName();
-    Scene& scene = engine_.addScene(name, buildIndex(name));
+    // Taken before the new scene is added: with no active scene, adding one makes it active, and a
+    // failed build must not leave the discarded scene active.
     Scene* previousActive = engine_.activeScene();
+    Scene& scene = engine_.addScene(name, buildIndex(name));
     engine_.beginBuild();
     bool ok = false;
     try {

@@ -63,6 +63,11 @@ class SceneManager {
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads at once (start-up and tests). False when unknown or the scene data is bad.
     bool loadNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Starts a run in `name` at once. When that is not the first scene of the build, the first
+    /// scene is loaded (and awoken) before it, so whatever the first scene keeps across loads
+    /// (its persistent objects) is there, made once, as in a run that began with it. False when
+    /// `name` cannot be loaded (a first scene that fails is logged and passed over).
+    bool startIn(std::string_view name);
 
     /// Name of the active scene ("" when none).
     std::string activeSceneName() const;

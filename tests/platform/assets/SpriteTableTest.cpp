@@ -239,6 +239,18 @@ TEST_F(SpriteTableFixture, BrokenFilesAreOneClearError) {
     EXPECT_EQ(errors[0].rfind("t.json: not valid JSON: ", 0), 0u) << errors[0];
     EXPECT_EQ(table.size(), 0u);
 
+    // Numbers the JSON library cannot hold name the entry (and field) they sit in.
+    errors = table.loadText(
+        R"({"a": {"kind": "emoji", "emoji": "🐟"}, "b": {"kind": "circle", "size": [8, 1e309]}})", "t.json",
+        paths);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"t.json: sprite \"b\": size: number overflow parsing '1e309'"});
+    EXPECT_EQ(table.size(), 0u);
+    errors = table.loadText(R"({"b": -1e999})", "t.json", paths);
+    EXPECT_EQ(errors, std::vector<std::string>{"t.json: sprite \"b\": number overflow parsing '-1e999'"});
+    errors = table.loadText("1e309", "t.json", paths);
+    EXPECT_EQ(errors, std::vector<std::string>{"t.json: number overflow parsing '1e309'"});
+
     errors = table.loadText("[1, 2]", "t.json", paths);
     EXPECT_EQ(errors, std::vector<std::string>{"t.json: must be a JSON object of entries by id"});
 
