@@ -59,6 +59,7 @@ void JuiceMaker::describe(tl::ClassInfo<JuiceMaker>& c) {
         .field("Donebtn", &JuiceMaker::Donebtn)
         .field("Juicer", &JuiceMaker::Juicer)
         .field("FinalDontBtn", &JuiceMaker::FinalDontBtn)
+        .field("menuBtn", &JuiceMaker::menuBtn)
         .field("MoreBtn", &JuiceMaker::MoreBtn)
         .field("JuiceItems", &JuiceMaker::JuiceItems)
         .field("MixAnim", &JuiceMaker::MixAnim)
@@ -254,7 +255,11 @@ void JuiceMaker::FinaljuiceEnd() {
                                engine().scenes().previousSceneName() +
                                "\"); the kitchen's isDishMake stays as it was");
     kd::show(*this, Juicer, false, "Juicer");
-    kd::show(*this, FinalDontBtn, true, "FinalDontBtn");
+    // Played alone, the final button leads to the menu, and its picture says so.
+    if (!fromKitchen_ && menuBtn)
+        menuBtn->setActive(true);
+    else
+        kd::show(*this, FinalDontBtn, true, "FinalDontBtn");
     kd::show(*this, MoreBtn, true, "MoreBtn");
 }
 

@@ -65,6 +65,9 @@ class JuiceMaker : public tl::Component {
     tl::Ref<tl::SceneObject> Juicer;
     /// The final done button.
     tl::Ref<tl::SceneObject> FinalDontBtn;
+    /// Shown in its place when the juice is played alone (its picture says it leads to the menu);
+    /// its click calls GoBack too. Unset: FinalDontBtn either way.
+    tl::Ref<tl::SceneObject> menuBtn;
     /// Second button shown at the end.
     tl::Ref<tl::SceneObject> MoreBtn;
     /// The seven items to drag, in order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Order.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tl {
@@ -41,8 +42,44 @@ size_t DrawList::count(DrawKind k) const {
         std::count_if(items_.begin(), items_.end(), [k](const DrawItem& i) { return i.kind == k; }));
 }
 
+void DrawList::addInPlace(Component& c, const DrawsInPlace& drawer) {
+    for (const InPlaceEntry& en : inPlace_)
+        if (en.component.get() == &c) return;
+    inPlace_.push_back({Ref<Component>(&c), &drawer});
+}
+
+void DrawList::sortInPlace(Engine& e) {
+    std::erase_if(inPlace_, [](const InPlaceEntry& en) { return !en.component; });
+    canvasInPlace_.clear();
+    worldInPlace_.clear();
+    for (const InPlaceEntry& en : inPlace_) {
+        const Component* c = en.component.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (drawnByCanvas_ && drawnByCanvas_(c->object()))
+            canvasInPlace_.push_back({&c->object(), en.drawer});
+        else
+            worldInPlace_.push_back({en.drawer, hierarchyKey(c->object(), e)});
+    }
+    std::stable_sort(worldInPlace_.begin(), worldInPlace_.end(),
+                     [](const WorldInPlace& a, const WorldInPlace& b) { return a.key < b.key; });
+}
+
 void DrawList::addWorldSprites(Engine& e) {
+    // The in-place drawables outside every canvas go among the sprites at sorting order 0, by
+    // hierarchy: before the first sprite that comes after them.
+    size_t next = 0;
+    auto addWorldUpTo = [&](const SpriteRenderer* s) {
+        if (next >= worldInPlace_.size()) return;
+        std::vector<int> key;
+        if (s && s->sortingOrder == 0) key = hierarchyKey(s->object(), e);
+        while (next < worldInPlace_.size() &&
+               (!s || s->sortingOrder > 0 || (s->sortingOrder == 0 && worldInPlace_[next].key < key))) {
+            const DrawsInPlace* d = worldInPlace_[next++].drawer;
+            guarded("DrawList", "in-place items", [&] { d->addDrawItems(*this, 1.0f); });
+        }
+    };
     for (SpriteRenderer* s : SpriteRenderer::inDrawOrder(e)) {
+        addWorldUpTo(s);
         if (!(s->color.a > 0.0f)) continue;
         DrawItem it;
         it.kind = DrawKind::Sprite;
@@ -56,11 +93,13 @@ void DrawList::addWorldSprites(Engine& e) {
         it.center.z = s->transform().position().z;
         add(std::move(it));
     }
+    addWorldUpTo(nullptr);
 }
 
 void DrawList::build(Engine& e) {
     items_.clear();
     ++builds_;
+    sortInPlace(e);
     // Built-in layers first at their order, then the sources (stable by order).
     struct Step {
         int order;

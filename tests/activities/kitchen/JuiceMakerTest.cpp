@@ -308,10 +308,17 @@ struct JuiceOrigin : ::testing::Test {
             if (name != "Juice") return true;
             tl::SceneObject& mix = e.createObjectIn(s, "Mix");
             tl::SceneObject& glass = e.createObjectIn(s, "Glass");
+            tl::SceneObject& next = e.createObjectIn(s, "Next");
+            tl::SceneObject& toMenu = e.createObjectIn(s, "ToMenu");
+            next.setActive(false);
+            toMenu.setActive(false);
+            finalButtons = {&next, &toMenu};
             tl::SceneObject& game = e.createObjectIn(s, "Game");
             game.addComponent<LoadRecorder>([this](LoadRecorder& r) { r.asked = &asked; });
             game.addComponent<JuiceMaker>([&](JuiceMaker& j) {
                 j.mix = &mix;
+                j.FinalDontBtn = &next;
+                j.menuBtn = &toMenu;
                 j.kitchenScene = "Kitchen";
                 j.MixItem.resize(7);
                 j.MixItem[6] = &glass;  // anything with an image will do for the juice
@@ -332,6 +339,14 @@ struct JuiceOrigin : ::testing::Test {
         for (int i = 0; i < 200; ++i) engine.frame(1.0f / 60.0f);
         jm.GoBack();
     }
+    /// Which final button shows: "Next" (on to the kitchen) or "ToMenu".
+    std::string finalButton() const {
+        std::string shown;
+        for (const tl::SceneObject* b : finalButtons)
+            if (b->activeSelf()) shown += b->name();
+        return shown;
+    }
+    std::vector<const tl::SceneObject*> finalButtons;  // of the juice scene last built
 };
 
 TEST_F(JuiceOrigin, OpenedFromTheKitchenItIsTheKitchensJuiceAndLeadsBackThere) {
@@ -339,6 +354,7 @@ TEST_F(JuiceOrigin, OpenedFromTheKitchenItIsTheKitchensJuiceAndLeadsBackThere) {
     EXPECT_TRUE(jm.fromKitchen());
     finish(jm);
     EXPECT_TRUE(CommonManager::isDishMake);
+    EXPECT_EQ(finalButton(), "Next");
     EXPECT_EQ(asked, std::vector<std::string>{"Kitchen"});
 }
 
@@ -351,6 +367,7 @@ TEST_F(JuiceOrigin, OpenedFromTheMenuItIsPlayedAloneAndLeadsToTheMenuEvenAfterAR
     finish(jm);
     EXPECT_FALSE(CommonManager::isDishMake);
     EXPECT_EQ(logs.count("the juice was played alone (opened from \"Menu\")"), 1);
+    EXPECT_EQ(finalButton(), "ToMenu") << "the menu's picture, not the arrow on";
     EXPECT_EQ(asked, std::vector<std::string>{"Menu"});
 }
 
