@@ -1,5 +1,6 @@
 #pragma once
 // SceneObject: a named, tagged object of a scene with a transform and components in order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ class SceneObject : public Object {
 
     /// The object's own active flag.
     bool activeSelf() const { return activeSelf_; }
-    /// Active itself and every ancestor, and not destroyed.
-    bool activeInHierarchy() const;
+    /// Active itself and every ancestor, and not destroyed (kept up to date, not computed).
+    bool activeInHierarchy() const { return transform_.activeInHierarchy_; }
     /// Sets the own active flag; components get onEnable/onDisable, routines stop on deactivation.
     void setActive(bool on);
 
@@ -42,7 +43,7 @@ class SceneObject : public Object {
     /// True when the object survives scene loads.
     bool isPersistent() const;
     /// True from the destroy call on.
-    bool isDestroyed() const { return destroyed_; }
+    bool isDestroyed() const { return transform_.destroyed_; }
     Engine& engine() const { return *engine_; }
     /// Path of names from the scene root, e.g. "Canvas/Panel/girl".
     std::string path() const;
@@ -114,6 +115,9 @@ class SceneObject : public Object {
   private:
     friend class Engine;
     friend class Transform;
+    /// Recomputes the active-in-hierarchy flag of this object and its descendants from their
+    /// own flags and the parent's (after a change of active flag, parent or destroyed flag).
+    void updateActiveInHierarchy();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -122,12 +126,12 @@ class SceneObject : public Object {
     }
 
     Engine* engine_;
+    std::uint64_t serial_;  // creation order: the engine's start and update order follows it
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
-    bool destroyed_ = false;
     Scene* scene_ = nullptr;
-    Transform transform_;
+    Transform transform_;  // also holds the destroyed and active-in-hierarchy flags
     std::vector<std::unique_ptr<Component>> components_;
 };
 

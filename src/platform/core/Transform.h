@@ -2,6 +2,13 @@
 // Transform: position, rotation and scale of a scene object, local to its parent, and the ordered
 // list of its children. Rotation is a quaternion; Euler angles are in degrees, applied z, then x,
 // then y (so a 2D turn is a pure z angle), and read back in the range [0, 360).
+//
+// Layout: a transform starts on a cache line of its own, and that first line holds everything a
+// hot loop reads of an object: the parent, the local position, rotation and scale, and the
+// owner's destroyed and active-in-hierarchy flags. A tween or a draw pass over a root object so
+// touches one line of it. Each transform knows its index among its siblings (kept when siblings
+// are added, removed or reordered), so siblingIndex() is a read, not a search.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -11,7 +18,7 @@ namespace tl {
 
 class SceneObject;
 
-class Transform {
+class alignas(64) Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -62,7 +69,7 @@ class Transform {
     /// Direct child by name, or null.
     Transform* find(std::string_view name) const;
     /// Index among the parent's children (or among the scene's roots).
-    int siblingIndex() const;
+    int siblingIndex() const { return static_cast<int>(siblingIndex_); }
     /// Moves this transform to index i among its siblings (clamped).
     void setSiblingIndex(int i);
     void setAsFirstSibling() { setSiblingIndex(0); }
@@ -81,13 +88,25 @@ class Transform {
     friend class SceneObject;
     friend class Engine;
     std::vector<Transform*>& siblings();
+    /// Puts this transform into `list` (its new siblings) at index `at`, renumbering those after it.
+    void insertInto(std::vector<Transform*>& list, size_t at);
+    /// Takes this transform out of its siblings' list, renumbering those after it.
+    void removeFrom(std::vector<Transform*>& list);
+    /// Sets the sibling index of list[from] onwards.
+    static void renumber(std::vector<Transform*>& list, size_t from);
 
-    SceneObject* owner_;
+    // The first cache line (see the layout note at the top).
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    bool destroyed_ = false;         // the owner's destroyed flag (SceneObject::isDestroyed)
+    bool activeInHierarchy_ = true;  // the owner and every ancestor active, none destroyed
+    std::uint32_t siblingIndex_ = 0;
+    SceneObject* owner_;
+    // The rest.
+    std::vector<Transform*> children_;
+    std::uint32_t hierarchyRank_ = 0;  // place in the hierarchy's order (Engine::hierarchyRank)
 };
 
 }  // namespace tl

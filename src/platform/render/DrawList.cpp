@@ -42,7 +42,7 @@ size_t DrawList::count(DrawKind k) const {
 }
 
 void DrawList::addWorldSprites(Engine& e) {
-    for (SpriteRenderer* s : SpriteRenderer::inDrawOrder(e)) {
+    for (SpriteRenderer* s : SpriteRenderer::drawOrder(e)) {
         if (!(s->color.a > 0.0f)) continue;
         DrawItem it;
         it.kind = DrawKind::Sprite;

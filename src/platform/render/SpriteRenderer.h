@@ -6,6 +6,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/core/AnimationReceiver.h"
 #include "platform/core/Core.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace tl {
 
@@ -35,6 +36,13 @@ class SpriteRenderer : public Component, public AnimationReceiver {
     glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }
     /// The active, enabled sprite renderers in drawing order.
     static std::vector<SpriteRenderer*> inDrawOrder(Engine& e);
+    /// The same, into a list kept by the engine (valid until the next call): the order is sorted
+    /// again only after a change of the hierarchy, of a sortingOrder or of the renderers.
+    static const std::vector<SpriteRenderer*>& drawOrder(Engine& e);
+
+  private:
+    friend class SpriteList;
+    FreshOnCopy<bool> listed_;  // in the engine's sprite list (a copy is not)
 };
 
 }  // namespace tl
