@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Guard.h"
@@ -62,7 +64,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(obj));
     if (parent) {
         ref.transform_.parent_ = parent;
-        ref.transform_.insertInto(parent->children_, parent->children_.size());
+        ref.transform_.insertInto(parent->kids(), parent->kids().size());
     } else {
         ref.transform_.insertInto(scene->roots_, scene->roots_.size());
     }
@@ -266,8 +268,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
 void Engine::markDestroyed(SceneObject& obj) {
     forEachInTree(obj, [&](SceneObject& o) {
         if (o.isDestroyed()) return;
-        o.transform_.destroyed_ = true;
-        o.transform_.activeInHierarchy_ = false;
+        o.markDestroyedFlags();
         for (auto& c : o.components_) {
             stopRoutine(*c, 0);
             cancelInvoke(*c, {});
@@ -388,8 +389,7 @@ std::vector<SceneObject*> Engine::allObjects() const {
 void Engine::discardScene(Scene& scene) {
     for (auto& o : objects_)
         if (o->scene_ == &scene) {
-            o->transform_.destroyed_ = true;
-            o->transform_.activeInHierarchy_ = false;
+            o->markDestroyedFlags();
             for (auto& c : o->components_) {
                 c->destroyed_ = true;
                 stopRoutine(*c, 0);
@@ -440,7 +440,7 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
     // Detach from the hierarchy.
     Transform& t = obj.transform_;
     if (t.parent_) {
-        t.removeFrom(t.parent_->children_);
+        t.removeFrom(t.parent_->kids());
         t.parent_ = nullptr;
     } else if (obj.scene_) {
         t.removeFrom(obj.scene_->roots_);
@@ -727,8 +727,9 @@ std::uint32_t Engine::hierarchyRank(const Transform& t) {
             while (!stack.empty()) {
                 Transform* x = stack.back();
                 stack.pop_back();
-                x->hierarchyRank_ = next++;
-                for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+                x->owner_->hierarchyRank_ = next++;
+                const auto& kids = x->owner_->children_;
+                for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
             }
         };
         for (auto& s : sceneList_)
@@ -736,7 +737,29 @@ std::uint32_t Engine::hierarchyRank(const Transform& t) {
         walk(*persistent_);
         rankedVersion_ = hierarchyVersion_;
     }
-    return t.hierarchyRank_;
+    return t.owner_->hierarchyRank_;
+}
+
+Transform& Engine::acquireTransform(SceneObject& owner) {
+    static_assert(std::is_trivially_destructible_v<Transform>,
+                  "pooled transforms are dropped with their chunk");
+    if (!freeTransforms_.empty()) {
+        Transform& t = *freeTransforms_.back();
+        freeTransforms_.pop_back();
+        t.reset(owner);
+        return t;
+    }
+    if (transformChunks_.empty() || transformsUsed_ == kTransformChunk) {
+        transformChunks_.push_back(std::make_unique<TransformSlot[]>(kTransformChunk));
+        transformsUsed_ = 0;
+    }
+    TransformSlot& slot = transformChunks_.back()[transformsUsed_++];
+    return *std::construct_at(reinterpret_cast<Transform*>(slot.bytes), owner);
+}
+
+void Engine::releaseTransform(Transform& t) {
+    t.owner_ = nullptr;
+    freeTransforms_.push_back(&t);
 }
 
 void Engine::runDestroyQueue() {

@@ -9,6 +9,7 @@
 //   systems      engine-wide services attached by the modules (tweens, pointer, physics, ...)
 //   time/random  time(), random()
 //   scenes       scenes() (SceneManager.h)
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -206,6 +207,9 @@ class Engine {
     std::uint64_t nextObjectSerial() { return nextSerial_++; }
     /// Records a change of the hierarchy's order (see hierarchyVersion).
     void hierarchyChanged() { ++hierarchyVersion_; }
+    /// A transform from the engine's pool for a new object; released when the object is freed.
+    Transform& acquireTransform(SceneObject& owner);
+    void releaseTransform(Transform& t);
 
   private:
     struct Invocation {
@@ -256,6 +260,15 @@ class Engine {
     float fixedStep_ = 1.0f / 60.0f;
     bool quit_ = false;
     int building_ = 0;
+    // Transforms of every object, close together: chunks of kTransformChunk line-sized slots,
+    // filled in order, freed slots reused (declared before the objects: they outlive them).
+    struct alignas(Transform) TransformSlot {
+        std::byte bytes[sizeof(Transform)];
+    };
+    static constexpr size_t kTransformChunk = 1024;
+    std::vector<std::unique_ptr<TransformSlot[]>> transformChunks_;
+    size_t transformsUsed_ = 0;  // slots handed out of the last chunk
+    std::vector<Transform*> freeTransforms_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<Scene>> sceneList_;
     Scene* persistent_ = nullptr;

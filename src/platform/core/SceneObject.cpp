@@ -6,15 +6,28 @@
 namespace tl {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), serial_(engine.nextObjectSerial()), name_(std::move(name)), transform_(*this) {}
+    : engine_(&engine),
+      serial_(engine.nextObjectSerial()),
+      transform_(engine.acquireTransform(*this)),
+      name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    engine_->releaseTransform(transform_);
+}
 
 void SceneObject::updateActiveInHierarchy() {
     const Transform* p = transform_.parent_;
-    const bool on = activeSelf_ && !transform_.destroyed_ && (!p || p->activeInHierarchy_);
+    const bool on = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
+    activeInHierarchy_ = on;
     transform_.activeInHierarchy_ = on;
-    for (Transform* c : transform_.children_) c->owner_->updateActiveInHierarchy();
+    for (Transform* c : children_) c->owner_->updateActiveInHierarchy();
+}
+
+void SceneObject::markDestroyedFlags() {
+    destroyed_ = true;
+    activeInHierarchy_ = false;
+    transform_.destroyed_ = true;
+    transform_.activeInHierarchy_ = false;
 }
 
 void SceneObject::setActive(bool on) {

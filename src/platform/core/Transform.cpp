@@ -104,19 +104,42 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
 }
 
+const std::vector<Transform*>& Transform::children() const {
+    return owner_->children_;
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
+
+std::vector<Transform*>& Transform::kids() const {
+    return owner_->children_;
+}
+
+void Transform::reset(SceneObject& owner) {
+    parent_ = nullptr;
+    localPos_ = glm::vec3(0.0f);
+    localRot_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    localScale_ = glm::vec3(1.0f);
+    destroyed_ = false;
+    activeInHierarchy_ = true;
+    siblingIndex_ = 0;
+    owner_ = &owner;
+}
+
 Transform* Transform::child(int i) const {
     if (i < 0 || i >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(i)];
+    return kids()[static_cast<size_t>(i)];
 }
 
 Transform* Transform::find(std::string_view name) const {
-    for (Transform* c : children_)
+    for (Transform* c : kids())
         if (c->object().name() == name) return c;
     return nullptr;
 }
 
 std::vector<Transform*>& Transform::siblings() {
-    if (parent_) return parent_->children_;
+    if (parent_) return parent_->kids();
     return owner_->scene_->roots_;
 }
 
@@ -181,7 +204,7 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
     removeFrom(siblings());
     parent_ = parent;
     if (parent) {
-        insertInto(parent->children_, parent->children_.size());
+        insertInto(parent->kids(), parent->kids().size());
         // A child lives in its parent's scene.
         if (owner_->scene_ != parent->owner_->scene_) {
             Scene* s = parent->owner_->scene_;
@@ -190,7 +213,7 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 t->owner_->scene_ = s;
-                for (auto* c : t->children_) stack.push_back(c);
+                for (auto* c : t->kids()) stack.push_back(c);
             }
         }
     } else {

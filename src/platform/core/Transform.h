@@ -3,11 +3,13 @@
 // list of its children. Rotation is a quaternion; Euler angles are in degrees, applied z, then x,
 // then y (so a 2D turn is a pure z angle), and read back in the range [0, 360).
 //
-// Layout: a transform starts on a cache line of its own, and that first line holds everything a
-// hot loop reads of an object: the parent, the local position, rotation and scale, and the
-// owner's destroyed and active-in-hierarchy flags. A tween or a draw pass over a root object so
-// touches one line of it. Each transform knows its index among its siblings (kept when siblings
-// are added, removed or reordered), so siblingIndex() is a read, not a search.
+// Layout: a transform is one cache line, kept in its engine's pool of transforms (apart from its
+// object), and holds everything a hot loop reads of an object: the parent, the local position,
+// rotation and scale, the owner's destroyed and active-in-hierarchy flags and the owner. A tween
+// or a draw pass so touches one line per object, and the transforms of many objects lie close
+// together. The list of children lives with the object. Each transform knows its index among its
+// siblings (kept when siblings are added, removed or reordered), so siblingIndex() is a read,
+// not a search.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -62,12 +64,14 @@ class alignas(64) Transform {
     /// rotation and scale; otherwise the local values stay. Cycles are refused (returns false).
     bool setParent(Transform* parent, bool keepWorld = true);
     /// Children in order.
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& children() const;
+    int childCount() const;
     /// Child i, or null when out of range.
     Transform* child(int i) const;
     /// Direct child by name, or null.
     Transform* find(std::string_view name) const;
+    /// True once the owning object is destroyed (SceneObject::isDestroyed, read from this line).
+    bool ownerDestroyed() const { return destroyed_; }
     /// Index among the parent's children (or among the scene's roots).
     int siblingIndex() const { return static_cast<int>(siblingIndex_); }
     /// Moves this transform to index i among its siblings (clamped).
@@ -87,6 +91,10 @@ class alignas(64) Transform {
   private:
     friend class SceneObject;
     friend class Engine;
+    /// The list of children (kept by the owner).
+    std::vector<Transform*>& kids() const;
+    /// Makes a pooled transform new again for `owner`.
+    void reset(SceneObject& owner);
     std::vector<Transform*>& siblings();
     /// Puts this transform into `list` (its new siblings) at index `at`, renumbering those after it.
     void insertInto(std::vector<Transform*>& list, size_t at);
@@ -95,7 +103,7 @@ class alignas(64) Transform {
     /// Sets the sibling index of list[from] onwards.
     static void renumber(std::vector<Transform*>& list, size_t from);
 
-    // The first cache line (see the layout note at the top).
+    // One cache line (see the layout note at the top).
     Transform* parent_ = nullptr;
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -104,9 +112,7 @@ class alignas(64) Transform {
     bool activeInHierarchy_ = true;  // the owner and every ancestor active, none destroyed
     std::uint32_t siblingIndex_ = 0;
     SceneObject* owner_;
-    // The rest.
-    std::vector<Transform*> children_;
-    std::uint32_t hierarchyRank_ = 0;  // place in the hierarchy's order (Engine::hierarchyRank)
 };
+static_assert(sizeof(Transform) == 64, "a transform is one cache line");
 
 }  // namespace tl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/SpriteRenderer.h"
 
@@ -41,20 +42,31 @@ size_t DrawList::count(DrawKind k) const {
         std::count_if(items_.begin(), items_.end(), [k](const DrawItem& i) { return i.kind == k; }));
 }
 
+namespace {
+// The world z of a transform's origin: T + R (S p) up the parents. The same map as the
+// transform's matrix, without building one matrix per ancestor (a 2D turn leaves z exact).
+float worldZ(const Transform& t) {
+    glm::vec3 p = t.localPosition();
+    for (const Transform* a = t.parent(); a; a = a->parent())
+        p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+    return p.z;
+}
+}  // namespace
+
 void DrawList::addWorldSprites(Engine& e) {
     for (SpriteRenderer* s : SpriteRenderer::drawOrder(e)) {
         if (!(s->color.a > 0.0f)) continue;
-        DrawItem it;
+        DrawItem& it = items_.emplace_back();  // filled in place: no item is copied
         it.kind = DrawKind::Sprite;
+        it.layer = currentLayer_;
         it.object = &s->object();
         it.sprite = s->sprite;
         it.color = glm::clamp(s->color, glm::vec4(0.0f), glm::vec4(1.0f));
         it.flipX = s->flipX;
         it.flipY = s->flipY;
-        glm::vec2 half = s->size() * 0.5f;
+        const glm::vec2 half = s->size() * 0.5f;
         placeBox(worldAffine(s->transform()), -half, half, it);
-        it.center.z = s->transform().position().z;
-        add(std::move(it));
+        it.center.z = worldZ(s->transform());
     }
 }
 
