@@ -72,6 +72,8 @@ class alignas(64) Transform {
     Transform* find(std::string_view name) const;
     /// True once the owning object is destroyed (SceneObject::isDestroyed, read from this line).
     bool ownerDestroyed() const { return destroyed_; }
+    /// The owning object's active-in-hierarchy flag (SceneObject::activeInHierarchy), from this line.
+    bool ownerActiveInHierarchy() const { return activeInHierarchy_; }
     /// Index among the parent's children (or among the scene's roots).
     int siblingIndex() const { return static_cast<int>(siblingIndex_); }
     /// Moves this transform to index i among its siblings (clamped).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Prefetch.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tl {
@@ -54,19 +55,29 @@ float worldZ(const Transform& t) {
 }  // namespace
 
 void DrawList::addWorldSprites(Engine& e) {
-    for (SpriteRenderer* s : SpriteRenderer::drawOrder(e)) {
-        if (!(s->color.a > 0.0f)) continue;
+    const auto& order = SpriteRenderer::drawOrder(e);
+    items_.reserve(items_.size() + order.size());
+    constexpr size_t kAhead = 8;  // how far ahead a renderer's lines are asked for
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(order[i + kAhead].renderer);
+            prefetchRead(ahead);
+            prefetchRead(ahead + 64);
+        }
+        const SpriteRenderer& s = *order[i].renderer;
+        if (!(s.color.a > 0.0f)) continue;
+        const Transform& tr = *order[i].transform;
         DrawItem& it = items_.emplace_back();  // filled in place: no item is copied
         it.kind = DrawKind::Sprite;
         it.layer = currentLayer_;
-        it.object = &s->object();
-        it.sprite = s->sprite;
-        it.color = glm::clamp(s->color, glm::vec4(0.0f), glm::vec4(1.0f));
-        it.flipX = s->flipX;
-        it.flipY = s->flipY;
-        const glm::vec2 half = s->size() * 0.5f;
-        placeBox(worldAffine(s->transform()), -half, half, it);
-        it.center.z = worldZ(s->transform());
+        it.object = &tr.object();
+        it.sprite = s.sprite;
+        it.color = glm::clamp(s.color, glm::vec4(0.0f), glm::vec4(1.0f));
+        it.flipX = s.flipX;
+        it.flipY = s.flipY;
+        const glm::vec2 half = s.size() * 0.5f;
+        placeBox(worldAffine(tr), -half, half, it);
+        it.center.z = worldZ(tr);
     }
 }
 

@@ -36,9 +36,18 @@ class SpriteRenderer : public Component, public AnimationReceiver {
     glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }
     /// The active, enabled sprite renderers in drawing order.
     static std::vector<SpriteRenderer*> inDrawOrder(Engine& e);
-    /// The same, into a list kept by the engine (valid until the next call): the order is sorted
-    /// again only after a change of the hierarchy, of a sortingOrder or of the renderers.
-    static const std::vector<SpriteRenderer*>& drawOrder(Engine& e);
+
+    /// One renderer of the drawing order and its object's transform.
+    struct Drawn {
+        SpriteRenderer* renderer;
+        const Transform* transform;
+    };
+    /// The active, enabled sprite renderers in drawing order, into a list kept by the engine
+    /// (valid until the next call): sorted again only after a change of the hierarchy, of a
+    /// sortingOrder or of the renderers; otherwise one pass and no allocation.
+    static const std::vector<Drawn>& drawOrder(Engine& e);
+    /// Lets the list know the renderer goes.
+    void onDestroy() override;
 
   private:
     friend class SpriteList;

@@ -5,6 +5,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 #include "platform/tween/Tween.h"
 
 namespace tl {
@@ -22,15 +23,6 @@ constexpr size_t kNone = std::numeric_limits<size_t>::max();
 constexpr float kEndSlack = 1e-5f;
 // How many tweens ahead the step asks for a target's cache line.
 constexpr size_t kPrefetchAhead = 16;
-
-// A hint that *p will be written soon (nothing where the compiler offers no such hint).
-inline void prefetchForWrite(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p, 1);
-#else
-    (void)p;
-#endif
-}
 
 // The value at progress v; the ends are exact so that a finished tween lands on its target.
 inline glm::vec3 mixExact(const glm::vec3& a, const glm::vec3& b, float v) {
@@ -363,7 +355,7 @@ void TweenSystem::step(float gameDt, float realDt) {
     for (size_t i = 0; i < n; ++i) {
         // The tweens are read in order, their targets are not: ask for a target a few tweens
         // ahead so its line is on its way while these are worked out.
-        if (i + kPrefetchAhead < n) prefetchForWrite(tweens_[i + kPrefetchAhead].target);
+        if (i + kPrefetchAhead < n) prefetchWrite(tweens_[i + kPrefetchAhead].target);
         Hot& t = tweens_[i];
         if (!(t.flags & kAlive)) continue;
         Transform* target = t.target;
