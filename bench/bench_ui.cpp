@@ -1,7 +1,9 @@
-// UI figures: pointer hit test and routing on a canvas of 2,000 images; building the draw list.
+// UI figures: pointer hit test and routing on a canvas of 2,000 images; building the draw list,
+// also with particle effects drawn in the canvas's order.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Core.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 
@@ -97,6 +99,28 @@ void BM_UiDrawListBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiDrawListBuild)->Unit(benchmark::kMicrosecond);
+
+// The same with an effect in each panel (20 particle systems of 50 live particles each): the
+// canvas's walk finds each effect at its object and adds its particles there.
+void BM_UiDrawListBuildWithEffects(benchmark::State& state) {
+    BigCanvas scene;
+    for (tl::Transform* panel : scene.engine.find("Canvas")->transform().children()) {
+        tl::SceneObject& fx = scene.engine.createObject("fx", panel);
+        fx.addComponent<tl::ParticleSystem>([](tl::ParticleSystem& p) {
+              p.playOnAwake = false;
+              p.rateOverTime = 0.0f;
+              p.lifetime = {1000.0f, 1000.0f};
+              p.startSpeed = {0.0f, 0.0f};
+          }).emit(50);
+    }
+    tl::DrawList& list = tl::DrawList::of(scene.engine);
+    for (auto _ : state) {
+        list.build(scene.engine);
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.counters["particles"] = static_cast<double>(list.count(tl::DrawKind::Particle));
+}
+BENCHMARK(BM_UiDrawListBuildWithEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

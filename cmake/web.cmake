@@ -56,7 +56,7 @@ macro(tl_web_targets)
   target_link_options(teddylane PRIVATE
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sINITIAL_MEMORY=64MB
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "-sEXPORTED_FUNCTIONS=_main,_tl_web_scene,_tl_web_screen_point"
+    "-sEXPORTED_FUNCTIONS=_main,_tl_web_scene,_tl_web_screen_point,_tl_web_text"
     "-sEXPORTED_RUNTIME_METHODS=ccall"
     # SDL's audio code calls these from its JavaScript, where the linker cannot see them (a file:
     # their names begin with a dollar sign, which the build tools would take for a variable).

@@ -7,7 +7,7 @@
 //  - Module.tlFirstFrame and Module.tlEnded are the program's news for the page: the first
 //    frame is on screen (its time since navigation is kept in Module.tlFirstFrameMs), the game
 //    has ended.
-//  - Module.tlScene() and Module.tlScreenPoint(path) ask the running game; Module.tlStoredPref(key)
+//  - Module.tlScene(), Module.tlScreenPoint(path) and Module.tlText(path) ask the running game; Module.tlStoredPref(key)
 //    reads a value from the saved preference file and Module.tlStoreIdle() says whether every save
 //    has reached the browser's storage (for the page's tests).
 var tlData = "/data";
@@ -72,6 +72,11 @@ Module["tlScreenPoint"] = function (path) {
   ccall("tl_web_screen_point", null, ["string"], [path]);
   var parts = Module["tlAnswer"].split(" ");
   return parts.length == 2 ? { x: parseFloat(parts[0]), y: parseFloat(parts[1]) } : null;
+};
+
+Module["tlText"] = function (path) {
+  ccall("tl_web_text", null, ["string"], [path]);
+  return Module["tlAnswer"];
 };
 
 Module["tlStoredPref"] = function (key) {

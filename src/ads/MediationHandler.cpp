@@ -43,6 +43,13 @@ auto MediationHandler::forward(void (MediationHandler::*fn)(A...)) {
 }
 
 void MediationHandler::awake() {
+    // One handler per run: a later copy (a scene that brings its own, like the adverts debug
+    // scene) goes again at once, passing on only its wish for the test overlay.
+    if (MediationHandler* kept = Instance.get(); kept && kept != this) {
+        kept->ShowTestSuite = kept->ShowTestSuite || ShowTestSuite;
+        engine().destroy(object());
+        return;
+    }
     tl::Prefs& prefs = tl::Prefs::of(engine());
     if (prefs.getInt(PrefKeys::SetVolume, 0) == 0) {
         prefs.setInt(PrefKeys::SetVolume, 1);
@@ -50,7 +57,6 @@ void MediationHandler::awake() {
         prefs.setFloat(PrefKeys::SoundVolume, 1.0f);
     }
     Instance = this;
-    // No duplicate check: the scene holding the handler is loaded once per launch.
     engine().dontDestroyOnLoad(object());
     // The loading screen asks the engine's seam for its interstitial.
     engine().system<Velmora::LoadingScreen::Impl::MediationSeam>().offer(*this);

@@ -51,7 +51,8 @@ class MediationHandler : public tl::Component, public Velmora::LoadingScreen::Im
     /// The overlay's bottom text (for tests and back ends).
     static const std::string& outputMessageText() { return outputMessage; }
 
-    /// First-run volume defaults, Instance, survive scene loads, offer itself to the loading screen.
+    /// First-run volume defaults, Instance, survive scene loads, offer itself to the loading screen;
+    /// a second handler (Instance already set) destroys itself, passing on ShowTestSuite when set.
     void awake() override;
     /// Initialises the SDK, attaches the rewarded-video handlers, requests a video and an
     /// interstitial.

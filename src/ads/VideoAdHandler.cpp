@@ -7,6 +7,11 @@ void VideoAdHandler::describe(tl::ClassInfo<VideoAdHandler>& c) {
 }
 
 void VideoAdHandler::awake() {
+    // One handler per run, like the mediation handler it belongs to.
+    if (VideoAdHandler* kept = Instance.get(); kept && kept != this) {
+        engine().destroy(object());
+        return;
+    }
     Instance = this;
     engine().dontDestroyOnLoad(object());
 }

@@ -31,7 +31,7 @@ class VideoAdHandler : public tl::Component {
     /// A copy is a fresh wrapper (no listeners attached).
     VideoAdHandler(const VideoAdHandler& o) : tl::Component(o) {}
 
-    /// Instance = this; survives scene loads.
+    /// Instance = this; survives scene loads; a second handler destroys itself.
     void awake() override;
     /// Detaches its listeners; clears Instance when it is this one.
     void onDestroy() override;

@@ -122,7 +122,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "teddylane: the build list in %s is empty\n", (assets / "build.json").c_str());
         return 1;
     }
-    if (!engine.scenes().loadNow(first)) {
+    // A run started in a later scene gets what the first scene keeps across loads (the audio
+    // manager, exit panel, loading screen and adverts), as a run that began there has.
+    if (!engine.scenes().startIn(first)) {
         std::fprintf(stderr, "teddylane: cannot start in scene %s (see the log above)\n", first.c_str());
         return 1;
     }

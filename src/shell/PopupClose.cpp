@@ -52,6 +52,16 @@ bool PopupClose::isTopMost() const {
     return false;
 }
 
+bool PopupClose::anyOpen(tl::Engine& e) {
+    const OpenPopups* open = e.findSystem<OpenPopups>();
+    if (!open) return false;
+    for (const auto& r : open->order) {
+        const PopupClose* p = r.get();
+        if (p && !p->closing() && p->enabled() && p->object().activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 void PopupClose::onKeyDown(tl::Key key) {
     if (key != tl::Key::Back) return;
     tl::EventSystem& events = tl::EventSystem::of(engine());

@@ -7,7 +7,7 @@
 // open on the same press. A popup that closes through its own animation counts as closing for
 // kClosingSeconds (longer than the shipped closing animations): a second back key then goes to
 // the popup below it, not to this one again; still shown after that, it is open again.
-//   PopupClose   Close(), isTopMost()
+//   PopupClose   Close(), isTopMost(), anyOpen(engine)
 #include "platform/core/Core.h"
 #include "platform/ui/Pointer.h"
 
@@ -32,6 +32,8 @@ class PopupClose : public tl::Component, public tl::KeyHandler {
     void Close();
     /// True when this is the open popup opened last (and not already closing).
     bool isTopMost() const;
+    /// True while some popup of the engine is shown and not closing (hints wait meanwhile).
+    static bool anyOpen(tl::Engine& e);
 
   private:
     bool closing() const;

@@ -1,6 +1,7 @@
 #include "toolkit/Registration.h"
 
 #include "platform/core/ClassInfo.h"
+#include "toolkit/Hints.h"
 #include "toolkit/PointerComponents.h"
 
 void registerToolkitTypes(tl::Registry& registry) {
@@ -11,4 +12,8 @@ void registerToolkitTypes(tl::Registry& registry) {
     registry.add<CustomDragHandler>();
     registry.add<ArrowAnimate>();
     registry.add<Floating>();
+    registry.add<HintCheck>();
+    registry.add<HintStep>();
+    registry.add<IdleHint>();
+    registry.add<Wobble>();
 }

@@ -75,3 +75,10 @@ TEST(RewardedUnlockEndToEnd, TheAdvertDebugSceneDrivesEveryAdvertFromItsOverlayA
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("14 passed, 0 failed"), std::string::npos) << r.output;
 }
+
+TEST(RewardedUnlockEndToEnd, AMenuStartedOnItsOwnHasTheAdvertsForItsLocks) {
+    DataDir dir;
+    ProgramRun r = play("menu_direct.scn", dir.path, "Menu");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("5 passed, 0 failed"), std::string::npos) << r.output;
+}

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/MediationHandler.h"
+#include "ads/VideoAdHandler.h"
 #include "app/Modules.h"
 #include "framework/bootstrap/VelmoraManager.h"
+#include "framework/components/LoadingScreen.h"
 #include "framework/loading/SceneLoading.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/AssetPaths.h"
@@ -20,14 +23,17 @@ namespace {
 
 const std::string kShipped = std::string(TL_SOURCE_DIR) + "/assets";
 
+// An engine reading the shipped assets, as the program sets it up.
+void prepare(tl::Engine& engine) {
+    app::registerAllTypes(tl::Registry::global());
+    engine.system<tl::AssetPaths>().setRoot(kShipped);
+    tl::installUi(engine);
+    tl::installSceneReader(engine, kShipped);
+}
+
 struct ShippedShellScenes : ::testing::Test {
     tl::Engine engine;
-    ShippedShellScenes() {
-        app::registerAllTypes(tl::Registry::global());
-        engine.system<tl::AssetPaths>().setRoot(kShipped);
-        tl::installUi(engine);
-        tl::installSceneReader(engine, kShipped);
-    }
+    ShippedShellScenes() { prepare(engine); }
     // The first scene's loading screen installs itself in the process-wide handler: put the null
     // screen back so that it does not outlive this engine there.
     ~ShippedShellScenes() override {
@@ -68,6 +74,32 @@ TEST_F(ShippedShellScenes, TheFirstSceneHoldsThePersistentObjectsAndLeadsHome) {
     EXPECT_EQ(engine.scenes().activeSceneName(), "Home");
     EXPECT_EQ(engine.findWithTag("Audio").size(), 1u);
     EXPECT_EQ(engine.findOneWithTag("Audio"), audio);
+}
+
+TEST_F(ShippedShellScenes, EverySceneStartedDirectlyHasWhatTheFirstSceneMakesOnce) {
+    // The build list is read as it is now, so scenes added later are covered too.
+    const std::vector<std::string> scenes = engine.scenes().buildList();
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& name : scenes) {
+        SCOPED_TRACE(name);
+        tl::Engine run;
+        prepare(run);
+        ASSERT_TRUE(run.scenes().startIn(name));
+        run.runFrames(3);
+        EXPECT_EQ(run.scenes().activeSceneName(), name);
+        EXPECT_EQ(run.findObjectsOfType<AudioManager>(true).size(), 1u);
+        EXPECT_EQ(run.findObjectsOfType<ExitPanel>(true).size(), 1u);
+        EXPECT_EQ(run.findObjectsOfType<Velmora::LoadingScreen::Impl::LoadingScreen>(true).size(), 1u);
+        EXPECT_EQ(run.findObjectsOfType<MediationHandler>(true).size(), 1u);
+        EXPECT_EQ(run.findObjectsOfType<VideoAdHandler>(true).size(), 1u);
+        ASSERT_TRUE(MediationHandler::Instance && VideoAdHandler::Instance);
+        EXPECT_TRUE(MediationHandler::Instance->object().isPersistent());
+        // The advert debug scene brings its own handler for its overlay: the first one stays and
+        // shows the overlay.
+        EXPECT_EQ(MediationHandler::Instance->ShowTestSuite, name == "AdsDebug");
+        Velmora::VelmoraManager::LoadingScreenHandler()->SetLoadingScreenInstance(
+            std::make_shared<Velmora::LoadingScreen::Api::NullLoadingScreen>());
+    }
 }
 
 TEST_F(ShippedShellScenes, EverySceneWithTheSettingsPanelHasItFullyWired) {

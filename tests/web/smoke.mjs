@@ -336,9 +336,17 @@ async function main() {
     await waitFor("Module.tlScreenPoint('ExitPanel/Dialog/Yes')", 5, "the exit dialog");
     await sleep(600);  // its animation
     await touch([await pointOf("ExitPanel/Dialog/Yes")]);
+    // YES asks a grown-up first: three digits written as words, tapped on the keypad.
+    const gate = "ExitPanel/ParentGate/Panel/Card";
+    const prompt = await waitFor(`Module.tlText('${gate}/Prompt')`, 5, "the parent gate");
+    const words = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+    for (const word of prompt.split(",").map((w) => w.trim())) {
+      await touch([await pointOf(`${gate}/Keypad/Key${words.indexOf(word)}`)]);
+      await sleep(100);
+    }
     const bye = await waitFor("document.getElementById('note').style.display != 'none' && " +
                               "document.getElementById('note').textContent", 10, "the page's goodbye");
-    check(/Bye/.test(bye), `the back key and YES end the game: the page says "${bye}"`);
+    check(/Bye/.test(bye), `the back key, YES and the parent gate ("${prompt}") end the game: the page says "${bye}"`);
 
     check(exceptions.length === 0, `no uncaught exception in the page${exceptions.length ? ": " + exceptions.join("; ") : ""}`);
   } catch (e) {

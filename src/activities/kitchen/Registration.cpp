@@ -1,7 +1,13 @@
 #include "activities/kitchen/Registration.h"
 
+#include "activities/kitchen/JuiceMaker.h"
+#include "activities/kitchen/KitchenSetUp.h"
+#include "activities/kitchen/Salad.h"
 #include "platform/core/ClassInfo.h"
 
 void registerKitchenTypes(tl::Registry& registry) {
-    (void)registry;  // the activity's types are added here as they are written
+    registry.add<KitchenSetUp>();
+    registry.add<KitchenManger>();
+    registry.add<KitchenDishMake>();
+    registry.add<JuiceMaker>();
 }

@@ -8,6 +8,7 @@ const char* SpriteDef::kindName() const {
     if (std::holds_alternative<EmojiSprite>(content)) return "emoji";
     if (std::holds_alternative<TextSprite>(content)) return "text";
     if (std::holds_alternative<ImageSprite>(content)) return "png";
+    if (std::holds_alternative<LayeredSprite>(content)) return "layers";
     switch (std::get<ShapeSprite>(content).type) {
         case ShapeType::RoundRect:
             return "roundrect";

@@ -1,7 +1,7 @@
 #pragma once
 // Sprites: what an image shows and how big it is, known without drawing it.
 //   SpriteDef              one entry of sprites.json: id, pixel size, pixels per unit, content
-//   EmojiSprite, ShapeSprite, TextSprite, ImageSprite   the four kinds of content
+//   EmojiSprite, ShapeSprite, TextSprite, ImageSprite, LayeredSprite   the kinds of content
 //   Sprite                 small value handle to a definition; an empty Sprite is "none"
 //   FieldTraits<Sprite>    scene data names a sprite by id, resolved through the SpriteTable
 // Colours are RGBA with components 0..1 (glm::vec4).
@@ -51,15 +51,30 @@ struct ImageSprite {
     std::string file;  // the checked absolute file path
 };
 
+struct SpriteDef;
+
+/// Other sprites of the table drawn one over the other (a music note with a "no" sign over it,
+/// a grid of tiles): each in a rectangle of the picture, in order, the first at the back.
+struct LayeredSprite {
+    /// One layer.
+    struct Layer {
+        std::string sprite;                    // its id in the table
+        std::shared_ptr<const SpriteDef> def;  // that sprite (set once the table is read)
+        int x = 0, y = 0;                      // top left corner in the picture, pixels (y down)
+        int width = 0, height = 0;             // size in the picture, pixels
+    };
+    std::vector<Layer> layers;
+};
+
 /// One sprite definition.
 struct SpriteDef {
     std::string id;             // the id scene data uses
     int width = 0;              // pixel width (> 0)
     int height = 0;             // pixel height (> 0)
     float pixelsPerUnit = 100;  // pixels per world unit
-    std::variant<EmojiSprite, ShapeSprite, TextSprite, ImageSprite> content;
+    std::variant<EmojiSprite, ShapeSprite, TextSprite, ImageSprite, LayeredSprite> content;
 
-    /// "emoji", "roundrect", "ellipse", "gradient", "text" or "png".
+    /// "emoji", "roundrect", "ellipse", "gradient", "text", "png" or "layers".
     const char* kindName() const;
 };
 

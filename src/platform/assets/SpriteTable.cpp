@@ -167,6 +167,97 @@ void readPng(const Entry& e, SpriteDef& def, const AssetPaths& paths) {
     def.content = std::move(image);
 }
 
+constexpr size_t kMaxLayers = 8;
+
+/// "layers": 1 to 8 objects {"sprite": ID, "rect": [x, y, w, h]} (the rect is optional: the
+/// whole picture). The ids are looked up once the whole table is read (resolveLayers).
+void readLayers(const Entry& e, SpriteDef& def, bool sized) {
+    LayeredSprite layered;
+    const Json* list = e.get("layers");
+    if (!list) {
+        e.require("layers");
+    } else if (!list->is_array() || list->empty() || list->size() > kMaxLayers) {
+        e.error("layers", "must be a list of 1 to " + std::to_string(kMaxLayers) + " layers");
+    } else {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& v = (*list)[i];
+            const std::string field = "layers[" + std::to_string(i) + "]";
+            LayeredSprite::Layer layer;
+            layer.width = def.width;
+            layer.height = def.height;
+            if (!v.is_object() || !v.contains("sprite") || !v["sprite"].is_string() ||
+                v["sprite"].get<std::string>().empty()) {
+                e.error(field, "must be an object with the id of a sprite (\"sprite\") and an optional rect");
+                continue;
+            }
+            layer.sprite = v["sprite"].get<std::string>();
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key() != "sprite" && it.key() != "rect")
+                    e.error(field + "." + it.key(), "unknown field");
+            if (v.contains("rect")) {
+                const Json& r = v["rect"];
+                double n[4] = {0, 0, 0, 0};
+                bool ok = r.is_array() && r.size() == 4;
+                for (size_t k = 0; ok && k < 4; ++k) {
+                    ok = r[k].is_number() && std::isfinite(r[k].get<double>()) &&
+                         r[k].get<double>() == std::floor(r[k].get<double>());
+                    if (ok) n[k] = r[k].get<double>();
+                }
+                if (ok && sized)
+                    ok = n[0] >= 0 && n[1] >= 0 && n[2] >= 1 && n[3] >= 1 && n[0] + n[2] <= def.width &&
+                         n[1] + n[3] <= def.height;
+                if (!ok) {
+                    e.error(field + ".rect",
+                            "must be [x, y, width, height] in whole pixels inside the sprite's size");
+                    continue;
+                }
+                layer.x = static_cast<int>(n[0]);
+                layer.y = static_cast<int>(n[1]);
+                layer.width = static_cast<int>(n[2]);
+                layer.height = static_cast<int>(n[3]);
+            }
+            layered.layers.push_back(std::move(layer));
+        }
+    }
+    def.content = std::move(layered);
+}
+
+/// Gives each layered sprite its layers' definitions. A layer naming a sprite the table does not
+/// hold, or another layered sprite, is an error and its sprite is left out.
+template <class Map>
+void resolveLayers(Map& sprites, std::string_view fileName, std::vector<std::string>& errors) {
+    for (auto it = sprites.begin(); it != sprites.end();) {
+        const auto* layered = std::get_if<LayeredSprite>(&it->second->content);
+        if (!layered) {
+            ++it;
+            continue;
+        }
+        auto copy = std::make_shared<SpriteDef>(*it->second);
+        auto& layers = std::get<LayeredSprite>(copy->content).layers;
+        bool ok = true;
+        for (size_t i = 0; i < layers.size(); ++i) {
+            const std::string where = std::string(fileName) + ": sprite \"" + it->first + "\": layers[" +
+                                      std::to_string(i) + "].sprite: ";
+            auto found = sprites.find(layers[i].sprite);
+            if (found == sprites.end()) {
+                errors.push_back(where + "unknown sprite \"" + layers[i].sprite + "\"");
+                ok = false;
+            } else if (std::holds_alternative<LayeredSprite>(found->second->content)) {
+                errors.push_back(where + "\"" + layers[i].sprite + "\" is itself a layered sprite");
+                ok = false;
+            } else {
+                layers[i].def = found->second;
+            }
+        }
+        if (!ok) {
+            it = sprites.erase(it);
+            continue;
+        }
+        it->second = std::move(copy);
+        ++it;
+    }
+}
+
 /// Reads one entry; nothing when it has any error (all of them reported).
 std::shared_ptr<SpriteDef> readSprite(const std::string& id, const Json& value, std::string_view fileName,
                                       const AssetPaths& paths, std::vector<std::string>& errors) {
@@ -211,8 +302,13 @@ std::shared_ptr<SpriteDef> readSprite(const std::string& id, const Json& value, 
     } else if (*kind == "png") {
         e.allowOnly({"kind", "pixelsPerUnit", "path"}, what);
         readPng(e, *def, paths);
+    } else if (*kind == "layers") {
+        e.allowOnly({"kind", "pixelsPerUnit", "size", "layers"}, what);
+        bool sized = e.require("size") && readSize(e, *def);
+        readLayers(e, *def, sized);
     } else {
-        e.error("kind", "unknown kind \"" + *kind + "\" (emoji, roundrect, ellipse, gradient, text or png)");
+        e.error("kind",
+                "unknown kind \"" + *kind + "\" (emoji, roundrect, ellipse, gradient, text, png or layers)");
     }
     if (!e.ok()) return nullptr;
     return def;
@@ -271,6 +367,7 @@ std::vector<std::string> SpriteTable::loadText(std::string_view json, std::strin
         if (auto def = readSprite(it.key(), it.value(), fileName, paths, errors_))
             entries_[it.key()] = std::move(def);
     }
+    resolveLayers(entries_, fileName, errors_);
     return errors_;
 }
 

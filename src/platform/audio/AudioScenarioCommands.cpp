@@ -107,6 +107,11 @@ void registerAudioScenarioCommands(ScenarioRunner& runner) {
     runner.addCommand("expect volume", expectVolume);
     runner.addCommand("expect clip", expectClip);
     runner.addCommand("expect played", expectPlayed);
+    runner.addCommand("forget played", [](ScenarioRunner& r, const Args& a, std::string& err) {
+        if (!a.empty()) return err = "usage: forget played", false;
+        if (HeadlessMixer* m = AudioSystem::of(r.engine()).headless()) m->clearRecords();
+        return true;
+    });
 }
 
 }  // namespace tl

@@ -7,6 +7,7 @@
 //   expect clip PATH ID|none             the id of the source's clip
 //   expect played PATH ID [times N]      the headless mixer recorded the source starting clip ID
 //                                        (a play or a one-shot) at least once, or exactly N times
+//   forget played                        the headless mixer forgets what it recorded (long runs)
 namespace tl {
 class ScenarioRunner;
 /// Adds the audio expectations to a runner.

@@ -61,6 +61,8 @@ class HeadlessMixer : public AudioMixer {
     void record(AudioRecord r) { records_.push_back(std::move(r)); }
     /// Every recorded call, in order.
     const std::vector<AudioRecord>& records() const { return records_; }
+    /// Forgets the recorded calls (long runs, so the record does not grow without end).
+    void clearRecords() { records_.clear(); }
     /// Volume of a voice (0 when unknown).
     float volume(VoiceId id) const;
     /// Number of voices that have not ended.

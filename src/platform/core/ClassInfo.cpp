@@ -45,6 +45,16 @@ std::vector<const ClassInfoBase*> Registry::all() const {
     return out;
 }
 
+void Registry::addSceneCheck(const std::string& name, SceneCheck check) {
+    checks_[name] = std::move(check);
+}
+
+std::vector<const SceneCheck*> Registry::sceneChecks() const {
+    std::vector<const SceneCheck*> out;
+    for (auto& [n, c] : checks_) out.push_back(&c);
+    return out;
+}
+
 bool callMethod(Component& c, std::string_view name, const Arg& arg) {
     const ClassInfoBase& info = c.classInfo();
     const MethodInfo* m = info.method(name);

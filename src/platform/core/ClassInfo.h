@@ -3,7 +3,8 @@
 //   TL_COMPONENT(T) / TL_STRUCT(T)   declare T's description; define  void T::describe(ClassInfo<T>&)
 //   ClassInfo<T>::field/method/base  fields (for the scene reader) and methods (called by name)
 //   TypeDesc / typeDesc<F>()         what kind of value a field holds, with list and ref operations
-//   Registry                         component and struct types by name
+//   Registry                         component and struct types by name; the checks --check runs
+//                                    on every built file (SceneCheck, BuiltFile)
 //   FieldTraits<F>                   specialise to make a new value type readable from scene data
 #include <functional>
 #include <glm/glm.hpp>
@@ -335,6 +336,21 @@ class ClassInfo : public ClassInfoBase {
 
 /// Component and struct types by name, for the scene reader. Types are facts of the program,
 /// so there is one registry per process; `app/` fills it through each module's register function.
+class Transform;
+
+/// A scene or prefab file as a scene check sees it: built, its components made, none awoken.
+struct BuiltFile {
+    /// The file as errors name it, e.g. "assets/scenes/Feeding.json".
+    std::string name;
+    /// True for a prefab (one root, placed under a canvas by the scenes that use it).
+    bool prefab = false;
+    /// The file's root objects, in order.
+    std::vector<Transform*> roots;
+};
+
+/// A check of a built file; it appends each problem as one line "FILE: OBJECT: FIELD: MESSAGE".
+using SceneCheck = std::function<void(const BuiltFile& file, std::vector<std::string>& problems)>;
+
 class Registry {
   public:
     static Registry& global();
@@ -348,9 +364,15 @@ class Registry {
     const ClassInfoBase* find(std::string_view name) const;
     /// Every registered class, by name.
     std::vector<const ClassInfoBase*> all() const;
+    /// Adds a check that validating the assets runs on every scene and prefab that builds; a
+    /// module adds its own (adding a name again replaces its check).
+    void addSceneCheck(const std::string& name, SceneCheck check);
+    /// The scene checks, by name.
+    std::vector<const SceneCheck*> sceneChecks() const;
 
   private:
     std::map<std::string, const ClassInfoBase*, std::less<>> types_;
+    std::map<std::string, SceneCheck, std::less<>> checks_;
 };
 
 /// Calls method `name` on every component of obj that has it; silently does nothing where none

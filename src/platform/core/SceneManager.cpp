@@ -69,13 +69,22 @@ bool SceneManager::loadNow(std::string_view name, LoadSceneMode mode) {
     return ok;
 }
 
+bool SceneManager::startIn(std::string_view name) {
+    if (!known(name, "loadScene")) return false;
+    if (build_.front() != name) loadNow(build_.front());
+    return loadNow(name);
+}
+
 bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
     if (!builder_) {
         logError("SceneManager", "loadScene", "no scene reader is installed");
         return false;
     }
-    Scene& scene = engine_.addScene(name, buildIndex(name));
+    const std::string leaving = activeSceneName();
+    // Taken before the new scene is added: with no active scene, adding one makes it active, and a
+    // failed build must not leave the discarded scene active.
     Scene* previousActive = engine_.activeScene();
+    Scene& scene = engine_.addScene(name, buildIndex(name));
     engine_.beginBuild();
     bool ok = false;
     try {
@@ -92,6 +101,7 @@ bool SceneManager::perform(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     if (mode == LoadSceneMode::Single) {
+        if (leaving != name) previous_ = leaving;
         for (Scene* s : engine_.loadedScenes())
             if (s != &scene) engine_.unloadScene(*s);
         engine_.setActiveScene(&scene);

@@ -63,11 +63,20 @@ class SceneManager {
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads at once (start-up and tests). False when unknown or the scene data is bad.
     bool loadNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Starts a run in `name` at once. When that is not the first scene of the build, the first
+    /// scene is loaded (and awoken) before it, so whatever the first scene keeps across loads
+    /// (its persistent objects) is there, made once, as in a run that began with it. False when
+    /// `name` cannot be loaded (a first scene that fails is logged and passed over).
+    bool startIn(std::string_view name);
 
     /// Name of the active scene ("" when none).
     std::string activeSceneName() const;
     /// Build index of the active scene (-1 when none).
     int activeSceneIndex() const;
+    /// Name of the scene that the active one replaced by a single load ("" before the second
+    /// scene). A scene loaded again over itself (a restart) keeps what it came from, so a scene
+    /// can tell where the player opened it from however often it is restarted.
+    const std::string& previousSceneName() const { return previous_; }
     /// Number of scenes loaded now (the persistent holder not counted).
     int sceneCount() const;
     /// True while a load is queued or in progress.
@@ -90,6 +99,7 @@ class SceneManager {
     std::vector<std::string> build_;
     SceneBuilder builder_;
     std::vector<Pending> pending_;
+    std::string previous_;
 };
 
 }  // namespace tl

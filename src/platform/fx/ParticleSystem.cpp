@@ -63,6 +63,7 @@ void ParticleSystem::awake() {
     if (std::max(lifetime.x, lifetime.y) <= 0.0f) bad("lifetime", "is not positive; particles die at once");
     ensureSeeded();
     engine().system<ParticleSystemsSystem>().add(*this);
+    DrawList::of(engine()).addInPlace(*this, *this);
 }
 
 void ParticleSystem::onEnable() {
@@ -225,10 +226,6 @@ ParticleView ParticleSystem::view(const Particle& p, const glm::vec3& origin, fl
 }
 
 void ParticleSystemsSystem::run(Engine& engine) {
-    if (!drawing_) {
-        drawing_ = true;
-        DrawList::of(engine).addSource(kDrawOrder, [this](DrawList& list) { drawInto(list); });
-    }
     std::erase_if(systems_, [](const Ref<ParticleSystem>& r) { return !r; });
     const Time& time = engine.time();
     size_t n = systems_.size();
@@ -240,23 +237,20 @@ void ParticleSystemsSystem::run(Engine& engine) {
     }
 }
 
-void ParticleSystemsSystem::drawInto(DrawList& list) const {
-    for (auto& r : systems_) {
-        const ParticleSystem* p = r.get();
-        if (!p || !p->isActiveAndEnabled()) continue;
-        p->forEachParticle([&](const ParticleView& v) {
-            if (v.color.a <= 0.0f || v.size <= 0.0f) return;
-            DrawItem item;
-            item.kind = DrawKind::Sprite;
-            item.object = &p->object();
-            item.center = v.position;
-            item.size = glm::vec2(v.size);
-            item.rotation = v.rotation;
-            item.color = v.color;
-            item.sprite = p->sprite;
-            list.add(std::move(item));
-        });
-    }
+void ParticleSystem::addDrawItems(DrawList& list, float alpha) const {
+    forEachParticle([&](const ParticleView& v) {
+        const float a = v.color.a * alpha;
+        if (!(a > 0.0f) || v.size <= 0.0f) return;
+        DrawItem item;
+        item.kind = DrawKind::Particle;
+        item.object = &object();
+        item.center = v.position;
+        item.size = glm::vec2(v.size);
+        item.rotation = v.rotation;
+        item.color = glm::vec4(glm::vec3(v.color), a);
+        item.sprite = sprite;
+        list.add(std::move(item));
+    });
 }
 
 }  // namespace tl

@@ -1,5 +1,7 @@
 #pragma once
-// Particle effects, simulated on the CPU in world units and drawn by the front end.
+// Particle effects, simulated on the CPU in world units and drawn by the front end where their
+// object stands: inside a canvas in the canvas's drawing order (a panel above covers them),
+// elsewhere with the world sprites.
 //   ParticleBurst          a number of particles emitted at a time of the emission cycle
 //   ParticleView           what the draw list reads of one live particle
 //   ParticleSystem         the component: play, stop, emit, clear, isPlaying, particleCount,
@@ -21,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FreshOnCopy.h"
 #include "platform/core/Random.h"
+#include "platform/render/DrawsInPlace.h"
 
 namespace tl {
 
@@ -46,7 +49,7 @@ struct ParticleView {
 /// Emits and simulates particles. Ranges are [min, max] pairs drawn uniformly per particle.
 /// Showing the object plays the effect when `playOnAwake` is set; hiding it (or disabling the
 /// component) stops it and clears its particles.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public DrawsInPlace {
     TL_COMPONENT(ParticleSystem);
 
   public:
@@ -125,7 +128,11 @@ class ParticleSystem : public Component {
     template <class F>
     void forEachParticle(F&& fn) const;
 
-    /// Checks the settings (one log line per bad field), seeds, joins the ParticleSystemsSystem.
+    /// Its live particles as draw-list items (kind Particle), alpha multiplied by `alpha`.
+    void addDrawItems(DrawList& list, float alpha) const override;
+
+    /// Checks the settings (one log line per bad field), seeds, joins the ParticleSystemsSystem
+    /// and the draw list's in-place drawables.
     void awake() override;
     /// Plays when `playOnAwake`.
     void onEnable() override;
@@ -181,16 +188,11 @@ class ParticleSystemsSystem : public System {
     void add(ParticleSystem& p) { systems_.emplace_back(&p); }
     /// Number of particle systems tracked.
     size_t size() const { return systems_.size(); }
-    /// Simulates every active, enabled particle system by the frame's time; the first run also
-    /// adds the particles to the engine's draw list (above the UI, order kDrawOrder).
+    /// Simulates every active, enabled particle system by the frame's time.
     void run(Engine& engine) override;
-    /// Draw-list order of particles: over the canvases, since effects celebrate on the UI.
-    static constexpr int kDrawOrder = 1100;
 
   private:
-    void drawInto(DrawList& list) const;
     std::vector<Ref<ParticleSystem>> systems_;
-    bool drawing_ = false;
 };
 
 }  // namespace tl

@@ -58,6 +58,15 @@ std::vector<std::string> filesUnder(const fs::path& root, const std::string& fol
     return out;
 }
 
+// "FILE: OBJECT: REST" -> {OBJECT, REST}; lines without an object give an empty one.
+std::pair<std::string, std::string> splitProblem(const std::string& line) {
+    const size_t a = line.find(": ");
+    if (a == std::string::npos) return {"", line};
+    const size_t b = line.find(": ", a + 2);
+    if (b == std::string::npos) return {"", line.substr(a + 2)};
+    return {line.substr(a + 2, b - a - 2), line.substr(b + 2)};
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> readBuildList(const fs::path& assetsRoot,
@@ -203,17 +212,60 @@ std::vector<std::string> checkAll(const fs::path& assetsRoot, const Registry& re
     if (fs::exists(assetsRoot / "sounds.json", ec))
         for (auto& e : scratch.system<SoundTable>().load()) add(e);
     SceneReader reader(assetsRoot, registry);
+    // The modules' checks look at each file that built (one that did not is reported already).
+    const auto checks = registry.sceneChecks();
+    auto runChecks = [&](const BuiltFile& file) {
+        std::vector<std::string> problems;
+        for (const SceneCheck* check : checks) (*check)(file, problems);
+        return problems;
+    };
+    struct Checked {
+        std::vector<std::string> errors, problems;
+    };
+    std::vector<Checked> scenes, prefabs;
     for (const std::string& name : filesUnder(assetsRoot, "scenes")) {
         Scene& s = scratch.addScene(name, -1);
-        reader.buildScene(scratch, s, name);
-        for (auto& e : reader.errors()) add(e);
+        Checked c;
+        if (reader.buildScene(scratch, s, name))
+            c.problems = runChecks({io::displayName("scenes/" + name + ".json"), false, s.roots()});
+        c.errors = reader.errors();
+        scenes.push_back(std::move(c));
         scratch.discardScene(s);
     }
     for (const std::string& name : filesUnder(assetsRoot, "prefabs")) {
         Scene& s = scratch.addScene(name, -1);
-        reader.buildPrefab(scratch, s, name);
-        for (auto& e : reader.errors()) add(e);
+        Checked c;
+        if (SceneObject* root = reader.buildPrefab(scratch, s, name))
+            c.problems =
+                runChecks({io::displayName("prefabs/" + name + ".json"), true, {&root->transform()}});
+        c.errors = reader.errors();
+        prefabs.push_back(std::move(c));
         scratch.discardScene(s);
+    }
+    // A check's problem inside a prefab is reported with the prefab, not again in every scene
+    // that places it: a scene's line is left out when its object path ends with the prefab's
+    // and the rest of the line is the same.
+    std::vector<std::pair<std::string, std::string>> inPrefabs;  // object path, rest of the line
+    for (const Checked& c : prefabs)
+        for (const std::string& line : c.problems) inPrefabs.push_back(splitProblem(line));
+    auto repeatsPrefab = [&](const std::string& line) {
+        const auto [path, rest] = splitProblem(line);
+        for (const auto& [ppath, prest] : inPrefabs)
+            if (rest == prest &&
+                (path == ppath || (path.size() > ppath.size() &&
+                                   path.compare(path.size() - ppath.size(), ppath.size(), ppath) == 0 &&
+                                   path[path.size() - ppath.size() - 1] == '/')))
+                return true;
+        return false;
+    };
+    for (const Checked& c : scenes) {
+        for (const auto& e : c.errors) add(e);
+        for (const auto& p : c.problems)
+            if (!repeatsPrefab(p)) add(p);
+    }
+    for (const Checked& c : prefabs) {
+        for (const auto& e : c.errors) add(e);
+        for (const auto& p : c.problems) add(p);
     }
     return out;
 }

@@ -5,266 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/detail/PrefsFormat.h"
 
 namespace tl {
 namespace {
 
-constexpr std::string_view kMagic = "teddylane-prefs ";
-constexpr unsigned kVersion = 1;
-
-// ---------------------------------------------------------------- CRC-32 (IEEE 802.3, reflected)
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr auto kCrcTable = makeCrcTable();
-
-std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// ---------------------------------------------------------------- text form
-
-constexpr char kHex[] = "0123456789abcdef";
-
-void appendQuoted(std::string& out, std::string_view s) {
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Reads a quoted, escaped text starting at line[pos]; leaves pos after the closing quote.
-bool readQuoted(std::string_view line, size_t& pos, std::string& out) {
-    if (pos >= line.size() || line[pos] != '"') return false;
-    ++pos;
-    while (pos < line.size()) {
-        auto c = static_cast<unsigned char>(line[pos++]);
-        if (c == '"') return true;
-        if (c < 0x20 || c == 0x7F) return false;  // control bytes are always escaped
-        if (c != '\\') {
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (pos >= line.size()) return false;
-        char e = line[pos++];
-        switch (e) {
-            case '\\':
-                out += '\\';
-                break;
-            case '"':
-                out += '"';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'x': {
-                if (pos + 2 > line.size()) return false;
-                int hi = hexDigit(line[pos]), lo = hexDigit(line[pos + 1]);
-                if (hi < 0 || lo < 0) return false;
-                out += static_cast<char>(hi * 16 + lo);
-                pos += 2;
-                break;
-            }
-            default:
-                return false;
-        }
-    }
-    return false;  // no closing quote
-}
-
-// Parses a whole token as a number of type T (int or float); nothing may follow it.
-template <class T>
-bool readNumber(std::string_view token, T& out) {
-    if (token.empty()) return false;
-    const char* end = token.data() + token.size();
-    auto [p, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
-template <class T>
-void appendNumber(std::string& out, T v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // floats: shortest exact form
-    out.append(buf, ec == std::errc() ? p : buf);
-}
-
-using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
-
-std::string serialize(const Values& values) {
-    std::string body;
-    for (auto& [key, value] : values) {
-        if (auto* i = std::get_if<int>(&value)) {
-            body += "i ";
-            appendQuoted(body, key);
-            body += ' ';
-            appendNumber(body, *i);
-        } else if (auto* f = std::get_if<float>(&value)) {
-            body += "f ";
-            appendQuoted(body, key);
-            body += ' ';
-            appendNumber(body, *f);
-        } else {
-            body += "s ";
-            appendQuoted(body, key);
-            body += ' ';
-            appendQuoted(body, std::get<std::string>(value));
-        }
-        body += '\n';
-    }
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(crc32(body)));
-    std::string out(kMagic);
-    out += std::to_string(kVersion) + " entries=" + std::to_string(values.size()) + " crc32=" + crc + "\n";
-    out += body;
-    return out;
-}
-
-struct Parsed {
-    bool ok = false;
-    std::string detail;  // what is wrong, when !ok
-    Values values;
-};
-
-Parsed fail(std::string detail) {
-    Parsed p;
-    p.detail = std::move(detail);
-    return p;
-}
-
-// Reads "<name>=<digits>" at the start of s (hex when base is 16) and advances s past it.
-bool readField(std::string_view& s, std::string_view name, int base, std::uint64_t& out, size_t digits = 0) {
-    if (s.substr(0, name.size()) != name) return false;
-    s.remove_prefix(name.size());
-    size_t n = 0;
-    while (n < s.size() && (base == 16 ? hexDigit(s[n]) >= 0 : (s[n] >= '0' && s[n] <= '9'))) ++n;
-    if (n == 0 || (digits && n != digits)) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + n, out, base);
-    if (ec != std::errc()) return false;
-    s.remove_prefix(n);
-    return true;
-}
-
-Parsed parse(std::string_view bytes) {
-    if (bytes.empty()) return fail("empty file");
-    size_t eol = bytes.find('\n');
-    std::string_view head = bytes.substr(0, eol);
-    if (head.substr(0, kMagic.size()) != kMagic) return fail("bad header");
-    head.remove_prefix(kMagic.size());
-    size_t sp = head.find(' ');
-    std::uint64_t version = 0;
-    std::string_view vtext = head.substr(0, sp);
-    if (!readNumber(vtext, version)) return fail("bad header");
-    if (version != kVersion) return fail("unsupported version " + std::string(vtext));
-    if (eol == std::string_view::npos) return fail("bad header");
-    head.remove_prefix(vtext.size());
-    std::uint64_t entries = 0, crc = 0;
-    if (!readField(head, " entries=", 10, entries) || !readField(head, " crc32=", 16, crc, 8) ||
-        !head.empty())
-        return fail("bad header");
-
-    std::string_view body = bytes.substr(eol + 1);
-    if (crc32(body) != crc) return fail("checksum mismatch");
-    if (!body.empty() && body.back() != '\n') return fail("last line incomplete");
-
-    Parsed out;
-    std::uint64_t count = 0;
-    size_t lineNo = 1;
-    while (!body.empty()) {
-        ++lineNo;
-        size_t nl = body.find('\n');
-        std::string_view line = body.substr(0, nl);
-        body.remove_prefix(nl + 1);
-        std::string bad = "line " + std::to_string(lineNo) + ": unparsable entry";
-        if (line.size() < 2 || line[1] != ' ') return fail(bad);
-        size_t pos = 2;
-        std::string key;
-        if (!readQuoted(line, pos, key) || pos >= line.size() || line[pos] != ' ') return fail(bad);
-        ++pos;
-        std::variant<int, float, std::string> value;
-        if (line[0] == 'i') {
-            int v;
-            if (!readNumber(line.substr(pos), v)) return fail(bad);
-            value = v;
-        } else if (line[0] == 'f') {
-            float v;
-            if (!readNumber(line.substr(pos), v)) return fail(bad);
-            value = v;
-        } else if (line[0] == 's') {
-            std::string v;
-            if (!readQuoted(line, pos, v) || pos != line.size()) return fail(bad);
-            value = std::move(v);
-        } else {
-            return fail(bad);
-        }
-        if (!out.values.emplace(std::move(key), std::move(value)).second)
-            return fail("line " + std::to_string(lineNo) + ": duplicate key");
-        ++count;
-    }
-    if (count != entries)
-        return fail("header says " + std::to_string(entries) + " entries, found " + std::to_string(count));
-    out.ok = true;
-    return out;
-}
-
-// ---------------------------------------------------------------- files
+using prefsformat::Parsed;
 
 std::string errnoText(int e) {
     return std::strerror(e);
@@ -294,35 +48,88 @@ bool makeFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+// What a file that is not a regular one is, for messages.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "a special file";
+}
 
-ReadResult readFile(const std::string& path, std::string& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        why = errnoText(errno);
-        return ReadResult::Failed;
-    }
+enum class ReadResult { Ok, Missing, Failed, TooLarge };
+
+struct FileRead {
+    ReadResult result = ReadResult::Failed;
+    std::string bytes;
+    std::string why;         // when Failed
+    std::uint64_t size = 0;  // when TooLarge
+    bool link = false;       // the path is a symbolic link (read through)
+};
+
+// Reads the store file without ever blocking: anything but a regular file (or a link to one) is
+// refused before it is opened, and the open itself does not wait (a FIFO put in place of the
+// target of a link opens at once and is refused by its type). A file larger than `limit` is not
+// read.
+FileRead readFile(const std::string& path, std::uint64_t limit) {
+    FileRead r;
     struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            r.result = ReadResult::Missing;
+        } else {
+            r.why = errnoText(errno);
+        }
+        return r;
+    }
+    r.link = S_ISLNK(st.st_mode);
+    if (!r.link && !S_ISREG(st.st_mode)) {
+        r.why = std::string("not a regular file but ") + kindOf(st.st_mode);
+        return r;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT && r.link) {
+            r.result = ReadResult::Missing;  // a link to nothing
+        } else {
+            r.why = errnoText(errno);
+        }
+        return r;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
+        r.why = std::string("not a regular file but ") + kindOf(st.st_mode) + " (behind a symbolic link)";
         ::close(fd);
-        return ReadResult::Failed;
+        return r;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        r.size = static_cast<std::uint64_t>(st.st_size);
+        r.result = ReadResult::TooLarge;
+        ::close(fd);
+        return r;
     }
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            why = errnoText(errno);
+            r.why = errnoText(errno);
             ::close(fd);
-            return ReadResult::Failed;
+            return r;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        r.bytes.append(buf, static_cast<size_t>(n));
+        if (r.bytes.size() > limit) {  // grew while being read
+            r.size = r.bytes.size();
+            r.result = ReadResult::TooLarge;
+            ::close(fd);
+            return r;
+        }
     }
     ::close(fd);
-    return ReadResult::Ok;
+    r.result = ReadResult::Ok;
+    return r;
 }
 
 std::string folderOf(const std::string& path) {
@@ -331,23 +138,88 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Renames `from` to `to` unless `to` exists; never replaces a file.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves `path` to "<path><tag>-<UTC yyyymmdd-hhmmss>[-n]", never over another file.
+bool moveAside(const std::string& path, std::string_view tag, std::string& aside, std::string& why) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = path + std::string(tag) + "-" + stamp;
+    for (int n = 1; n <= 1000; ++n) {
+        aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (renameNoReplace(path, aside)) return true;
+        if (errno != EEXIST) {
+            why = errnoText(errno);
+            return false;
+        }
+    }
+    why = "too many set-aside files named " + base;
+    return false;
+}
+
+// Makes the temporary file fresh (O_EXCL, so nothing already there is written through). What
+// stands in its way is cleared first: a regular file is what a save that did not finish leaves
+// (removing the name loses nothing, even when it is a hard link to another file); a folder, a
+// link or anything else is not ours to delete, so it is moved aside, with one line.
+int openTemp(const std::string& tmp, std::string& why) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(tmp.c_str(), flags, 0600);
+    if (fd >= 0 || errno != EEXIST) {
+        if (fd < 0) why = errnoText(errno) + " (" + tmp + ")";
+        return fd;
+    }
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+            why = errnoText(errno) + " (removing the old " + tmp + ")";
+            return -1;
+        }
+    } else {
+        std::string aside, whyNot;
+        if (!moveAside(tmp, ".moved", aside, whyNot)) {
+            why = tmp + " is " + kindOf(st.st_mode) + " and cannot be moved aside: " + whyNot;
+            return -1;
+        }
+        log("prefs: " + tmp + " was " + kindOf(st.st_mode) + " in the way of saving; moved aside as " +
+            aside);
+    }
+    fd = ::open(tmp.c_str(), flags, 0600);
+    if (fd < 0) why = errnoText(errno) + " (" + tmp + ")";
+    return fd;
+}
+
 // Writes bytes to path atomically: a temporary file next to it, fsync, rename, fsync the folder.
 // Either the old file or the complete new one is there at every moment.
 bool writeAtomically(const std::string& path, std::string_view bytes, std::string& why) {
     std::string tmp = path + ".tmp";
-    // O_NOFOLLOW: a link planted under the temporary name must not redirect the write.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        why = errnoText(errno) + " (" + tmp + ")";
-        return false;
-    }
+    int fd = openTemp(tmp, why);
+    if (fd < 0) return false;
     auto failWith = [&](int e) {
         why = errnoText(e);
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
     };
-    // An existing temporary file keeps its old mode through O_TRUNC; force owner-only.
+    // Owner-only whatever the umask.
     if (::fchmod(fd, 0600) != 0) return failWith(errno);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -376,42 +248,10 @@ bool writeAtomically(const std::string& path, std::string_view bytes, std::strin
     return true;
 }
 
-bool exists(const std::string& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
-}
-
-// Renames `from` to `to` unless `to` exists; never replaces a file.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// Moves a damaged file to "<path>.damaged-<UTC yyyymmdd-hhmmss>[-n]", never over another file.
-bool setAside(const std::string& path, std::string& aside, std::string& why) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string base = path + ".damaged-" + stamp;
-    for (int n = 1; n <= 1000; ++n) {
-        aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (renameNoReplace(path, aside)) return true;
-        if (errno != EEXIST) {
-            why = errnoText(errno);
-            return false;
-        }
-    }
-    why = "too many set-aside files named " + base;
-    return false;
+std::string linkTarget(const std::string& path) {
+    char buf[4096];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    return n < 0 ? std::string("?") : std::string(buf, static_cast<size_t>(n));
 }
 
 }  // namespace
@@ -441,7 +281,9 @@ std::string defaultDataDir() {
 
 // ---------------------------------------------------------------- Prefs
 
-Prefs::Prefs(const std::string& dir) {
+Prefs::Prefs() : bytes_(prefsformat::headerSize(0)) {}
+
+Prefs::Prefs(const std::string& dir) : Prefs() {
     open(dir);
 }
 
@@ -456,8 +298,9 @@ Prefs::~Prefs() {
 bool Prefs::open(const std::string& dir) {
     if (mode_ == Mode::File && dirty_) save();
     values_.clear();
+    bytes_ = prefsformat::headerSize(0);
     mode_ = Mode::Memory;
-    dirty_ = failing_ = false;
+    dirty_ = failing_ = fullLogged_ = false;
     path_.clear();
     if (dir.empty()) {
         log("prefs: no data folder known; preferences are kept in memory only");
@@ -470,31 +313,50 @@ bool Prefs::open(const std::string& dir) {
         log("prefs: cannot create data folder " + dir + ": " + why + "; preferences are kept in memory only");
         return false;
     }
-    std::string bytes;
-    switch (readFile(path_, bytes, why)) {
+    FileRead read = readFile(path_, kMaxFileBytes);
+    // A link is read through; a save renames a regular file over the link itself, so the link's
+    // target is never written. Said once, since the link is gone after that first save.
+    auto noteLink = [&] {
+        if (read.link)
+            log("prefs: " + path_ + " is a symbolic link to " + linkTarget(path_) +
+                "; it is read through, and the first save puts a regular file in its place (the link's "
+                "target is left untouched)");
+    };
+    std::string damage;
+    switch (read.result) {
         case ReadResult::Missing:
+            noteLink();
             mode_ = Mode::File;
             return true;
         case ReadResult::Failed:
-            log("prefs: cannot read " + path_ + ": " + why +
+            log("prefs: cannot read " + path_ + ": " + read.why +
                 "; preferences are kept in memory and the file is left untouched");
             return false;
-        case ReadResult::Ok:
+        case ReadResult::TooLarge:
+            damage = "too large: " + std::to_string(read.size) + " bytes, a store holds at most " +
+                     std::to_string(kMaxFileBytes);
             break;
-    }
-    Parsed parsed = parse(bytes);
-    if (parsed.ok) {
-        values_ = std::move(parsed.values);
-        mode_ = Mode::File;
-        return true;
+        case ReadResult::Ok: {
+            Parsed parsed = prefsformat::parse(read.bytes);
+            if (parsed.ok) {
+                values_ = std::move(parsed.values);
+                bytes_ = prefsformat::headerSize(values_.size());
+                for (const auto& [key, value] : values_) bytes_ += prefsformat::entrySize(key, value);
+                noteLink();
+                mode_ = Mode::File;
+                return true;
+            }
+            damage = parsed.detail;
+            break;
+        }
     }
     std::string aside;
-    if (!setAside(path_, aside, why)) {
-        log("prefs: " + path_ + " is damaged (" + parsed.detail + ") and cannot be set aside: " + why +
+    if (!moveAside(path_, ".damaged", aside, why)) {
+        log("prefs: " + path_ + " is damaged (" + damage + ") and cannot be set aside: " + why +
             "; preferences are kept in memory and the file is left untouched");
         return false;
     }
-    log("prefs: " + path_ + " is damaged (" + parsed.detail + "); set aside as " + aside +
+    log("prefs: " + path_ + " is damaged (" + damage + "); set aside as " + aside +
         ", starting with empty preferences");
     mode_ = Mode::File;
     return true;
@@ -523,17 +385,34 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
 
 void Prefs::store(std::string_view key, Value v) {
     auto it = values_.find(key);
-    if (it != values_.end()) {
+    const bool isNew = it == values_.end();
+    if (!isNew) {
         const Value& old = it->second;
         bool same = old.index() == v.index() &&
                     (std::holds_alternative<float>(v) ? std::bit_cast<std::uint32_t>(std::get<float>(old)) ==
                                                             std::bit_cast<std::uint32_t>(std::get<float>(v))
                                                       : old == v);
         if (same) return;
-        it->second = std::move(v);
-    } else {
-        values_.emplace(std::string(key), std::move(v));
     }
+    // Keep the file small enough to save without a pause: a change that would take it past
+    // kMaxFileBytes is refused (said once); changes that keep or shrink its size go through.
+    size_t bytes = bytes_ + prefsformat::entrySize(key, v);
+    if (isNew)
+        bytes += prefsformat::headerSize(values_.size() + 1) - prefsformat::headerSize(values_.size());
+    else
+        bytes -= prefsformat::entrySize(key, it->second);
+    if (bytes > kMaxFileBytes && bytes > bytes_) {
+        if (!fullLogged_)
+            log("prefs: the store is full (its file may take " + std::to_string(kMaxFileBytes) +
+                " bytes); changes that would make it larger are refused");
+        fullLogged_ = true;
+        return;
+    }
+    if (isNew)
+        values_.emplace(std::string(key), std::move(v));
+    else
+        it->second = std::move(v);
+    bytes_ = bytes;
     dirty_ = true;
 }
 
@@ -554,6 +433,8 @@ bool Prefs::hasKey(std::string_view key) const {
 void Prefs::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    bytes_ -= prefsformat::entrySize(it->first, it->second) + prefsformat::headerSize(values_.size()) -
+              prefsformat::headerSize(values_.size() - 1);
     values_.erase(it);
     dirty_ = true;
 }
@@ -561,6 +442,7 @@ void Prefs::deleteKey(std::string_view key) {
 void Prefs::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    bytes_ = prefsformat::headerSize(0);
     dirty_ = true;
 }
 
@@ -578,7 +460,7 @@ bool Prefs::flush() {
 
 bool Prefs::save() {
     std::string why;
-    if (writeAtomically(path_, serialize(values_), why)) {
+    if (writeAtomically(path_, prefsformat::serialize(values_), why)) {
         if (failing_) log("prefs: " + path_ + " saved again");
         dirty_ = failing_ = false;
         ++writeCount_;

@@ -7,7 +7,7 @@
 //   getInt/getFloat/getString    read with a default; setInt/setFloat/setString write
 //   hasKey, deleteKey, deleteAll presence and removal
 //   run(engine), flush()         save at the end of a frame in which something changed / now
-//   size, persistent, path, dirty, writeCount   state, for the app and tests
+//   size, fileBytes, persistent, path, dirty, writeCount   state, for the app and tests
 //
 // Rules:
 //   - A key holds one value of one type. Setting a key with another type replaces the old value.
@@ -24,6 +24,16 @@
 //     that cannot be made is reported and the store runs in memory. A file of another format
 //     version counts as damaged (it is set aside, so a newer build's file is not lost). A failed
 //     save is reported once and retried every kRetrySeconds. None of this stops the game.
+//   - Nothing at the file's place ever blocks: a FIFO, a device, a socket or a folder there is
+//     refused (cannot be read) without being opened for waiting. A symbolic link is read through
+//     and said once; the first save puts a regular file in the link's place, never writing its
+//     target.
+//   - The file never grows past kMaxFileBytes, so a save never costs a visible pause: a change
+//     that would take it past is refused (said once); changes that keep or shrink it go through.
+//     A larger file found at open() is set aside like a damaged one, unread.
+//   - Anything in the way of the temporary file ("prefs.txt.tmp") is cleared before a save: a
+//     regular file there is left by a save that did not finish and is removed; a folder, a link or
+//     anything else is moved aside as "prefs.txt.tmp.moved-<UTC time>" (said once).
 //
 // File format (text, one entry per line, sorted by key, every line ends with '\n'):
 //   teddylane-prefs 1 entries=<count> crc32=<8 lower-case hex digits>
@@ -58,7 +68,7 @@ class Prefs : public System {
     static constexpr std::string_view kFileName = "prefs.txt";
 
     /// An empty in-memory store (nothing is read or written until open()).
-    Prefs() = default;
+    Prefs();
     /// Same as Prefs() followed by open(dir).
     explicit Prefs(const std::string& dir);
     /// Saves unsaved changes (if file-backed) before going.
@@ -97,6 +107,12 @@ class Prefs : public System {
     void deleteAll();
     /// Number of keys held.
     size_t size() const { return values_.size(); }
+    /// Bytes of the file for the current contents (what the next save writes).
+    size_t fileBytes() const { return bytes_; }
+
+    /// Largest file the store reads or writes (256 KiB: a child's settings take a few hundred bytes,
+    /// and a full store still saves within a frame).
+    static constexpr size_t kMaxFileBytes = size_t{256} << 10;
 
     /// Real seconds between attempts after a failed save (a full disk is not hammered every frame).
     static constexpr double kRetrySeconds = 2.0;
@@ -128,11 +144,13 @@ class Prefs : public System {
     bool save();
 
     std::map<std::string, Value, std::less<>> values_;
+    size_t bytes_ = 0;  // of the file for values_, kept up to date by every change
     Mode mode_ = Mode::Memory;
     std::string path_;
     bool dirty_ = false;
-    bool failing_ = false;  // the last save failed (and was logged)
-    double retryAt_ = 0.0;  // real time of the next attempt while failing_
+    bool failing_ = false;     // the last save failed (and was logged)
+    bool fullLogged_ = false;  // a change was refused for size (and that was logged)
+    double retryAt_ = 0.0;     // real time of the next attempt while failing_
     std::uint64_t writeCount_ = 0;
 };
 

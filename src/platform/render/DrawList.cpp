@@ -43,6 +43,26 @@ size_t DrawList::count(DrawKind k) const {
         std::count_if(items_.begin(), items_.end(), [k](const DrawItem& i) { return i.kind == k; }));
 }
 
+void DrawList::addInPlace(Component& c, const DrawsInPlace& drawer) {
+    for (const InPlaceEntry& en : inPlace_)
+        if (en.component.get() == &c) return;
+    inPlace_.push_back({Ref<Component>(&c), &drawer});
+}
+
+void DrawList::sortInPlace(Engine&) {
+    std::erase_if(inPlace_, [](const InPlaceEntry& en) { return !en.component; });
+    canvasInPlace_.clear();
+    worldInPlace_.clear();
+    for (const InPlaceEntry& en : inPlace_) {
+        const Component* c = en.component.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (drawnByCanvas_ && drawnByCanvas_(c->object()))
+            canvasInPlace_.push_back({&c->object(), en.drawer});
+        else
+            worldInPlace_.push_back({en.drawer, &c->transform(), 0});
+    }
+}
+
 namespace {
 // The world z of a transform's origin: T + R (S p) up the parents. The same map as the
 // transform's matrix, without building one matrix per ancestor (a 2D turn leaves z exact).
@@ -55,6 +75,22 @@ float worldZ(const Transform& t) {
 }  // namespace
 
 void DrawList::addWorldSprites(Engine& e) {
+    // The in-place drawables outside every canvas go among the sprites at sorting order 0, by
+    // hierarchy: before the first sprite that comes after them. Ranks are read here, after the
+    // sources drawn before this layer, so they match the sprites' ranks.
+    for (WorldInPlace& w : worldInPlace_) w.rank = e.hierarchyRank(*w.transform);
+    std::stable_sort(worldInPlace_.begin(), worldInPlace_.end(),
+                     [](const WorldInPlace& a, const WorldInPlace& b) { return a.rank < b.rank; });
+    size_t next = 0;
+    auto addWorldUpTo = [&](const SpriteRenderer* s, const Transform* tr) {
+        if (next >= worldInPlace_.size()) return;
+        const std::uint32_t rank = s && s->sortingOrder == 0 ? e.hierarchyRank(*tr) : 0;
+        while (next < worldInPlace_.size() &&
+               (!s || s->sortingOrder > 0 || (s->sortingOrder == 0 && worldInPlace_[next].rank < rank))) {
+            const DrawsInPlace* d = worldInPlace_[next++].drawer;
+            guarded("DrawList", "in-place items", [&] { d->addDrawItems(*this, 1.0f); });
+        }
+    };
     const auto& order = SpriteRenderer::drawOrder(e);
     items_.reserve(items_.size() + order.size());
     constexpr size_t kAhead = 8;  // how far ahead a renderer's lines are asked for
@@ -65,8 +101,9 @@ void DrawList::addWorldSprites(Engine& e) {
             prefetchRead(ahead + 64);
         }
         const SpriteRenderer& s = *order[i].renderer;
-        if (!(s.color.a > 0.0f)) continue;
         const Transform& tr = *order[i].transform;
+        addWorldUpTo(&s, &tr);
+        if (!(s.color.a > 0.0f)) continue;
         DrawItem& it = items_.emplace_back();  // filled in place: no item is copied
         it.kind = DrawKind::Sprite;
         it.layer = currentLayer_;
@@ -79,11 +116,13 @@ void DrawList::addWorldSprites(Engine& e) {
         placeBox(worldAffine(tr), -half, half, it);
         it.center.z = worldZ(tr);
     }
+    addWorldUpTo(nullptr, nullptr);
 }
 
 void DrawList::build(Engine& e) {
     items_.clear();
     ++builds_;
+    sortInPlace(e);
     // Built-in layers first at their order, then the sources (stable by order).
     struct Step {
         int order;

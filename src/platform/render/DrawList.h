@@ -1,14 +1,19 @@
 #pragma once
 // DrawList: everything a back end draws this frame, in drawing order (the Draw phase).
 //   DrawItem      one quad or text, in world units (layout below)
-//   DrawList      build(engine), items(), count(kind); addSource(order, fn) for other modules
+//   DrawList      build(engine), items(), count(kind); addSource(order, fn) for other modules;
+//                 addInPlace for components that draw where their object stands
+//   InPlaceItem   one of those under a canvas, for the canvases' walk
 //   placeBox      centre, size, rotation and mirroring of an item from a local box and a 2D map
 //
 // Order. Items come in layers sorted by their order number, each layer in its own order:
-//   kWorldLayer (0)    world sprites (SpriteRenderer), by sortingOrder, then hierarchy
+//   kWorldLayer (0)    world sprites (SpriteRenderer), by sortingOrder, then hierarchy; with them
+//                      the in-place drawables outside every canvas (DrawsInPlace.h), at
+//                      sortingOrder 0
 //   kUiLayer (1000)    the UI module's source (installUi adds it): canvases by sortingOrder,
 //                      then hierarchy; inside a canvas, hierarchy order (parent before children,
-//                      siblings in order, a object's graphics in component order)
+//                      siblings in order, an object's graphics in component order, then its
+//                      in-place drawables: the particles of an effect inside a canvas)
 //   sources            addSource(order, fn): fn adds items when the list is built; a source
 //                      drawn over the UI uses an order above 1000 (at an equal order, the
 //                      built-in layer comes first, then sources in the order they were added)
@@ -16,7 +21,8 @@
 // (a UI group of alpha 0 leaves out its whole subtree).
 //
 // Item layout (DrawItem), all positions and sizes in world units:
-//   kind          Image (UI image), Text (UI text), Sprite (world sprite or a source's quad)
+//   kind          Image (UI image), Text (UI text), Sprite (world sprite or a source's quad),
+//                 Particle (one particle; without a sprite it is drawn as a round dot)
 //   layer         the order number of the layer that made it
 //   object        the scene object it comes from (null if none); valid until the next build
 //   center        centre of the quad (x, y; z is the object's world z for sprites, 0 for UI)
@@ -28,6 +34,7 @@
 //   sprite        what to draw; an empty sprite is a plain quad of the colour
 //   fillMethod, fillOrigin, fillAmount, fillClockwise    Image fill (FillMethod::None: whole)
 //   text, fontSize (line height in world units), align  Text; the quad is the text's box
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -37,11 +44,12 @@
 #include "platform/core/Core.h"
 #include "platform/render/Affine2.h"
 #include "platform/render/DrawStyle.h"
+#include "platform/render/DrawsInPlace.h"
 
 namespace tl {
 
-/// What an item is: a UI image, a UI text, or a world sprite (or a source's quad).
-enum class DrawKind { Image, Text, Sprite };
+/// What an item is: a UI image, a UI text, a world sprite (or a source's quad), or a particle.
+enum class DrawKind { Image, Text, Sprite, Particle };
 
 /// One thing to draw (see the layout in the header comment).
 struct DrawItem {
@@ -62,6 +70,12 @@ struct DrawItem {
     std::string text;                          // Text: the string
     float fontSize = 0.0f;                     // Text: line height, world units
     TextAlign align = TextAlign::UpperLeft;    // Text: alignment in the quad
+};
+
+/// A component that draws in place under a canvas (see DrawList::canvasInPlace).
+struct InPlaceItem {
+    const SceneObject* object = nullptr;   // where it stands
+    const DrawsInPlace* drawer = nullptr;  // what adds its items
 };
 
 class DrawList : public System {
@@ -85,6 +99,16 @@ class DrawList : public System {
     void removeSource(int id);
     /// Appends an item (sources call this while the list is built); its layer is set.
     void add(DrawItem item);
+    /// Lists a component that draws in place (`drawer` is the component itself, as the
+    /// interface); held weakly, drawn while it is active and enabled. Listing it twice is once.
+    void addInPlace(Component& c, const DrawsInPlace& drawer);
+    /// Tells the list which objects a canvas draws (the UI module sets this): their in-place
+    /// drawables are left to the canvas (canvasInPlace), the others go with the world sprites.
+    /// Without it every in-place drawable is a world one.
+    void setDrawnByCanvas(std::function<bool(const SceneObject&)> test) { drawnByCanvas_ = std::move(test); }
+    /// The active, enabled in-place drawables a canvas draws, in the order they were listed;
+    /// set at the start of each build, for the sources to read while it runs.
+    const std::vector<InPlaceItem>& canvasInPlace() const { return canvasInPlace_; }
 
     /// Rebuilds the list from the engine's scenes and the sources.
     void build(Engine& e);
@@ -106,9 +130,23 @@ class DrawList : public System {
         int order;
         Source fn;
     };
+    struct InPlaceEntry {
+        Ref<Component> component;
+        const DrawsInPlace* drawer;
+    };
+    struct WorldInPlace {
+        const DrawsInPlace* drawer;
+        const Transform* transform;  // of its object
+        std::uint32_t rank;          // Engine::hierarchyRank of that transform, read when drawn
+    };
+    void sortInPlace(Engine& e);
     void addWorldSprites(Engine& e);
 
     std::vector<DrawItem> items_;
+    std::vector<InPlaceEntry> inPlace_;
+    std::vector<InPlaceItem> canvasInPlace_;
+    std::vector<WorldInPlace> worldInPlace_;
+    std::function<bool(const SceneObject&)> drawnByCanvas_;
     std::vector<SourceEntry> sources_;
     int nextId_ = 1;
     int currentLayer_ = 0;

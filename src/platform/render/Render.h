@@ -3,6 +3,7 @@
 //   Screen, ViewRect, CameraView, Camera    window, viewport and the orthographic camera (Camera.h)
 //   SpriteRenderer                          world sprites (SpriteRenderer.h)
 //   DrawList, DrawItem, DrawKind, placeBox  what a back end draws, in order (DrawList.h)
+//   DrawsInPlace                            components that draw where their object stands (DrawsInPlace.h)
 //   TextAlign, FillMethod                   how items are filled and texts aligned (DrawStyle.h)
 //   Affine2, localAffine, worldAffine       2D maps of the hierarchy (Affine2.h)
 //   hierarchyKey                            the hierarchy's drawing order (Order.h)
@@ -11,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawStyle.h"
+#include "platform/render/DrawsInPlace.h"
 #include "platform/render/Order.h"
 #include "platform/render/Registration.h"
 #include "platform/render/SpriteRenderer.h"

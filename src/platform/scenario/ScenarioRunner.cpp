@@ -1,5 +1,7 @@
 #include "platform/scenario/ScenarioRunner.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/scenario/detail/TransformCommands.h"
 
@@ -37,6 +40,16 @@ bool parseBool(const std::string& s, bool& out) {
     else
         return false;
     return true;
+}
+
+// Resident memory of this process in kB (0 where it cannot be read).
+long long residentKilobytes() {
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 }  // namespace
@@ -111,6 +124,27 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         if (is != want) return err = std::string("found ") + (is ? "true" : "false"), false;
         return true;
     });
+    addCommand("watch nolog", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        if (a.size() != 1 || a[0].empty()) return err = "usage: watch nolog \"TEXT\"", false;
+        r.watches_.push_back({a[0], r.logs().count(a[0])});
+        return true;
+    });
+    addCommand("forget log", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        if (!a.empty()) return err = "usage: forget log", false;
+        r.capture_->clear();
+        for (Watch& w : r.watches_) w.seen = 0;
+        return true;
+    });
+    addCommand("report", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
+        if (!a.empty()) return err = "usage: report", false;
+        Engine& e = r.engine();
+        char line[160];
+        std::snprintf(line, sizeof line, "report: frame %lld, time %.1f s, objects %zu, resident %lld kB",
+                      static_cast<long long>(e.time().frameCount), e.time().realTime, e.objectCount(),
+                      residentKilobytes());
+        log(line);
+        return true;
+    });
     addCommand("expect scene", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
         if (a.size() != 1) return err = "usage: expect scene NAME", false;
@@ -135,15 +169,69 @@ void ScenarioRunner::addCommand(const std::string& name, Command cmd) {
 }
 
 void ScenarioRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(engine_.fixedStep());
+    for (int i = 0; i < n; ++i) {
+        if (frameLimit_ > 0 && framesRun_ >= frameLimit_) {
+            overran_ = true;
+            return;
+        }
+        engine_.frame(engine_.fixedStep());
+        ++framesRun_;
+    }
 }
 
 void ScenarioRunner::advance(float seconds) {
     const double end = engine_.time().realTime + seconds;
     int guard = 0;
     do {
-        engine_.frame(engine_.fixedStep());
-    } while (engine_.time().realTime + 1e-6 < end && ++guard < 10'000'000);
+        frames(1);
+    } while (!overran_ && engine_.time().realTime + 1e-6 < end && ++guard < 10'000'000);
+}
+
+bool ScenarioRunner::runLine(const std::vector<std::string>& words, std::string& error) {
+    // "try": the command runs, and its failure is not the script's.
+    const bool lenient = words[0] == "try" && words.size() > 1;
+    const size_t first = lenient ? 1 : 0;
+    auto it = commands_.end();
+    size_t used = 0;
+    if (words.size() >= first + 2) {
+        it = commands_.find(words[first] + " " + words[first + 1]);
+        used = 2;
+    }
+    if (it == commands_.end()) {
+        it = commands_.find(words[first]);
+        used = 1;
+    }
+    if (it == commands_.end()) {
+        error = "unknown command " + words[first];
+        return false;
+    }
+    std::vector<std::string> args(words.begin() + static_cast<std::ptrdiff_t>(first + used), words.end());
+    const int checkedBefore = checked_;
+    bool ok = it->second(*this, args, error);
+    if (lenient && !ok) {
+        checked_ = checkedBefore;  // a tried expectation does not count either way
+        error.clear();
+        ok = true;
+    }
+    return ok;
+}
+
+bool ScenarioRunner::checkWatches(std::string& error) {
+    for (Watch& w : watches_) {
+        if (capture_->count(w.text) <= w.seen) continue;
+        // Name the first new line that matched.
+        int seen = 0;
+        for (const std::string& line : capture_->lines()) {
+            if (line.find(w.text) == std::string::npos) continue;
+            if (seen++ == w.seen) {
+                error = "logged: " + line;
+                break;
+            }
+        }
+        w.seen = capture_->count(w.text);
+        return false;
+    }
+    return true;
 }
 
 bool ScenarioRunner::split(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -208,25 +296,13 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
         bool ok = split(line, words, error);
         if (ok && words.empty()) continue;
         if (ok) {
-            auto it = commands_.end();
-            size_t used = 0;
-            if (words.size() >= 2) {
-                it = commands_.find(words[0] + " " + words[1]);
-                used = 2;
-            }
-            if (it == commands_.end()) {
-                it = commands_.find(words[0]);
-                used = 1;
-            }
-            if (it == commands_.end()) {
+            ok = runLine(words, error);
+            ++commandsRun;
+            if (ok && overran_) {
                 ok = false;
-                error = "unknown command " + words[0];
-            } else {
-                std::vector<std::string> args(words.begin() + static_cast<std::ptrdiff_t>(used), words.end());
-                checkedBefore = checked_;
-                ok = it->second(*this, args, error);
-                ++commandsRun;
+                error = "the script ran past its limit of " + std::to_string(frameLimit_) + " frames";
             }
+            if (ok) ok = checkWatches(error);
         }
         if (!ok) {
             std::fprintf(stdout, "%s:%d: failed: %s\n  %s\n", name.c_str(), lineNo, line.c_str(),

@@ -1,8 +1,16 @@
 #pragma once
 // Scenario scripts: a text script, one command a line, '#' starts a comment. The runner knows
-// load, wait, frames, seed, expect log|nolog|active|scene|quit|position|scale; other modules add
-// theirs (tap, drag, slider, key, gui, ad, expect alpha, ...) with addCommand, without changing it.
+// load, wait, frames, seed, expect log|nolog|active|scene|quit|position|scale, report, watch
+// nolog, forget log and the prefix try; other modules add theirs (tap, drag, slider, key, gui, ad,
+// expect alpha, ...) with addCommand, without changing it.
 //   ScenarioRunner r(engine); registerXCommands(r); r.runFile(path) -> exit code (0 all held)
+//   try COMMAND ...         runs the command; its failure does not fail the script (random play)
+//   watch nolog "TEXT"      from this line on, a line fails as soon as a log line containing TEXT
+//                           has appeared during it (the failure names that log line)
+//   report                  logs "report: frame F, time T s, objects N, resident K kB"
+//   forget log              forgets the lines captured so far (long runs; expect log then sees
+//                           only later lines)
+//   setFrameLimit(n)        a script that would run more than n frames fails at that line
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,12 +57,28 @@ class ScenarioRunner {
     int checked() const { return checked_; }
     /// Counts one checked expectation (commands that are expectations call it).
     void countCheck() { ++checked_; }
+    /// Caps the frames a run may advance (0: no cap). Once reached, frames() and advance() stop
+    /// and the line that asked for more fails.
+    void setFrameLimit(long long frames) { frameLimit_ = frames; }
+    /// Frames advanced by this runner so far.
+    long long framesRun() const { return framesRun_; }
 
   private:
+    struct Watch {
+        std::string text;
+        int seen;  // matching lines when the watch began
+    };
+    bool runLine(const std::vector<std::string>& words, std::string& error);
+    bool checkWatches(std::string& error);
+
     Engine& engine_;
     std::unique_ptr<LogCapture> capture_;
     std::map<std::string, Command> commands_;
+    std::vector<Watch> watches_;
     int checked_ = 0;
+    long long frameLimit_ = 0;
+    long long framesRun_ = 0;
+    bool overran_ = false;
 };
 
 /// Parses "x,y" into two floats; false when malformed.

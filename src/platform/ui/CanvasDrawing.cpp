@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasDrawing.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/render/DrawList.h"
 #include "platform/ui/Layout.h"
@@ -9,7 +10,15 @@
 namespace tl {
 namespace {
 
-void walkUi(DrawList& out, const SceneObject& obj, const Affine2& world, float parentAlpha) {
+// The in-place drawables under the canvases, by object (listing order kept among one object's).
+using InPlaceByObject = std::vector<InPlaceItem>;
+
+bool byObject(const InPlaceItem& a, const InPlaceItem& b) {
+    return std::less<const SceneObject*>()(a.object, b.object);
+}
+
+void walkUi(DrawList& out, const InPlaceByObject& inPlace, const SceneObject& obj, const Affine2& world,
+            float parentAlpha) {
     const uitree::NodeParts parts = uitree::partsOf(obj);
     const float groupAlpha = parentAlpha * parts.groupAlpha;
     if (groupAlpha <= 0.0f) return;
@@ -43,10 +52,19 @@ void walkUi(DrawList& out, const SceneObject& obj, const Affine2& world, float p
         placeBox(world, lo, hi, it);
         out.add(std::move(it));
     }
+    // Effects on the object (particles) come after its graphics, before its children.
+    if (!inPlace.empty()) {
+        const auto [first, last] =
+            std::equal_range(inPlace.begin(), inPlace.end(), InPlaceItem{&obj, nullptr}, byObject);
+        for (auto it = first; it != last; ++it) {
+            const DrawsInPlace* d = it->drawer;
+            guarded("CanvasDrawing", "in-place items", [&] { d->addDrawItems(out, groupAlpha); });
+        }
+    }
     for (Transform* ct : obj.transform().children()) {
         const SceneObject& child = ct->object();
         if (!child.activeSelf() || child.isDestroyed()) continue;
-        walkUi(out, child, world.then(localAffine(*ct)), groupAlpha);
+        walkUi(out, inPlace, child, world.then(localAffine(*ct)), groupAlpha);
     }
 }
 
@@ -55,12 +73,22 @@ void walkUi(DrawList& out, const SceneObject& obj, const Affine2& world, float p
 CanvasDrawing& CanvasDrawing::of(Engine& e) {
     if (CanvasDrawing* existing = e.findSystem<CanvasDrawing>()) return *existing;
     CanvasDrawing& drawing = e.system<CanvasDrawing>();
-    DrawList::of(e).addSource(DrawList::kUiLayer, [&e](DrawList& list) { addCanvases(e, list); });
+    DrawList& list = DrawList::of(e);
+    list.addSource(DrawList::kUiLayer, [&e](DrawList& l) { addCanvases(e, l); });
+    // What lies below a canvas is the canvas's to draw, its effects too.
+    list.setDrawnByCanvas([](const SceneObject& o) {
+        for (const Transform* t = &o.transform(); t; t = t->parent())
+            if (t->object().getComponent<Canvas>()) return true;
+        return false;
+    });
     return drawing;
 }
 
 void CanvasDrawing::addCanvases(Engine& e, DrawList& list) {
-    for (Canvas* c : Canvas::inDrawOrder(e)) walkUi(list, c->object(), worldAffine(c->transform()), 1.0f);
+    InPlaceByObject inPlace = list.canvasInPlace();
+    std::stable_sort(inPlace.begin(), inPlace.end(), byObject);
+    for (Canvas* c : Canvas::inDrawOrder(e))
+        walkUi(list, inPlace, c->object(), worldAffine(c->transform()), 1.0f);
 }
 
 }  // namespace tl

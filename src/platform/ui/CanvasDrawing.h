@@ -10,7 +10,9 @@ class DrawList;
 
 /// Adds every canvas to the engine's draw list: canvases by sorting order, then hierarchy; inside
 /// a canvas, hierarchy order (parent before children, siblings in order, an object's graphics in
-/// component order). Items whose alpha comes out 0 and inactive objects are left out.
+/// component order, then its in-place drawables, such as a particle effect, times the UI groups'
+/// alpha). Items whose alpha comes out 0 and inactive objects are left out. It also tells the
+/// draw list that what lies below a canvas is drawn here, not in the world layer.
 class CanvasDrawing : public System {
   public:
     /// The engine's canvas drawing; the first call adds the draw list's UI source.

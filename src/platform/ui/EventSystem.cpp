@@ -143,6 +143,7 @@ void EventSystem::run(Engine& e) {
         return;
     }
     for (const Input& in : inputs) {
+        if (in.kind != InputKind::KeyDown) ++pointerInputs_;
         switch (in.kind) {
             case InputKind::Down:
                 handleDown(in.screen);
@@ -207,6 +208,10 @@ void EventSystem::handleDown(const glm::vec2& screen) {
     pressed_ = handlerFor(hit, kPressEvents);
     dragTarget_ = handlerFor(hit, kDragEvents);
     d.pressed = pressed_;
+    lastPress_.count += 1;
+    lastPress_.world = d.world;
+    lastPress_.pressed = pressed_;
+    lastPress_.dragTarget = dragTarget_;
     send(pressed_.get(), kPointerDown, &PointerHandler::onPointerDown, d, "onPointerDown");
 }
 
@@ -249,6 +254,7 @@ void EventSystem::handleUp(const glm::vec2& screen, bool cancelled) {
     bool wasDragging = dragging_;
     Ref<SceneObject> drag = dragTarget_;
     reset();  // handlers may start a new gesture
+    if (wasDragging) ++dragsEnded_;
     send(pressed, kPointerUp, &PointerHandler::onPointerUp, d, "onPointerUp");
     if (click) send(pressed, kPointerClick, &PointerHandler::onPointerClick, d, "onPointerClick");
     if (wasDragging) send(drag.get(), kEndDrag, &PointerHandler::onEndDrag, d, "onEndDrag");

@@ -5,6 +5,9 @@
 //   hit test      raycast(screen): the top-most pointer target in drawing order
 //   routing       press, release, click, begin drag, drag, end drag (see PointerHandler)
 //   state         pointerScreen(), isPressed(), keyPressed(Key) for this frame
+//   history       lastPress(), pointerInputs(), dragsEnded(): counters that components poll to
+//                 see presses no handler took, idle time and ended drags
+#include <cstdint>
 #include <deque>
 #include <glm/glm.hpp>
 #include <optional>
@@ -50,6 +53,25 @@ class EventSystem : public System {
     /// Marks this frame's press of the key as used: from now on keyPressed(k) is false, so a
     /// popup that closed on the back key keeps the exit dialog from opening on the same press.
     void useKey(Key k);
+
+    // ---- history, for components that poll it from update ----
+    /// A press as the event system handled it.
+    struct Press {
+        /// Presses handled so far (0: none yet); it changes with every press.
+        std::uint64_t count = 0;
+        /// Where the press happened, world units on the plane z = 0.
+        glm::vec3 world{0.0f};
+        /// The object whose handler took the press (empty: no handler took it).
+        Ref<SceneObject> pressed;
+        /// The object a drag from there would move (empty: none).
+        Ref<SceneObject> dragTarget;
+    };
+    /// The last press handled.
+    const Press& lastPress() const { return lastPress_; }
+    /// Pointer inputs (press, move, release, cancel) handled so far.
+    std::uint64_t pointerInputs() const { return pointerInputs_; }
+    /// Drags that have ended so far (released or cancelled after they began).
+    std::uint64_t dragsEnded() const { return dragsEnded_; }
 
     /// Movement in window pixels from the press before a drag begins (default 10).
     float dragThreshold = 10.0f;
@@ -98,6 +120,9 @@ class EventSystem : public System {
     bool eligibleForClick_ = false;
     Ref<SceneObject> pressed_;
     Ref<SceneObject> dragTarget_;
+    Press lastPress_;
+    std::uint64_t pointerInputs_ = 0;
+    std::uint64_t dragsEnded_ = 0;
 };
 
 }  // namespace tl

@@ -9,6 +9,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/TargetSizes.h"
 
 namespace tl {
 
@@ -24,6 +25,7 @@ void registerUiTypes(Registry& r) {
     r.add<Slider>();
     r.add<ScrollView>();
     r.add<PointerEvents>();
+    r.addSceneCheck("target sizes", checkTargetSizes);
 }
 
 void installUi(Engine& e) {

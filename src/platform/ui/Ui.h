@@ -7,6 +7,7 @@
 //   EventSystem                             pointer routing and the input queue (EventSystem.h)
 //   Gui, HeadlessGui, GuiSystem             immediate-mode debug UI (Gui.h)
 //   CanvasDrawing                           the canvases as the draw list's UI layer (CanvasDrawing.h)
+//   kMinTargetSize, checkTargetSizes        the size check of pointer targets (TargetSizes.h)
 //   registerUiTypes, installUi              registration (Registration.h)
 //   registerUiScenarioCommands              tap, drag, slider, key, gui, expect alpha (UiScenarioCommands.h)
 // Coordinates: window pixels have their origin at the top left, y down; world units are
@@ -19,4 +20,5 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Registration.h"
+#include "platform/ui/TargetSizes.h"
 #include "platform/ui/UiScenarioCommands.h"

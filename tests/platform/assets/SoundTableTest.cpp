@@ -176,6 +176,10 @@ TEST_F(SoundTableFixture, ReportsEveryErrorAndDuplicates) {
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_EQ(broken[0].rfind("t.json: not valid JSON: ", 0), 0u);
     EXPECT_EQ(table.size(), 0u);
+
+    broken = table.loadText(R"({"m": {"kind": "music", "voices": [{"notes": [[1e309, 1]]}]}})", "t.json");
+    EXPECT_EQ(broken,
+              std::vector<std::string>{"t.json: sound \"m\": voices: number overflow parsing '1e309'"});
 }
 
 TEST_F(SoundTableFixture, RendersOnceAndSharesTheSamples) {

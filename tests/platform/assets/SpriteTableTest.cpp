@@ -133,7 +133,7 @@ TEST_F(SpriteTableFixture, EachBadEntryGetsItsExactErrorAndIsLeftOut) {
         {R"({})", "kind: missing"},
         {R"({"kind": 3})", "kind: must be a text"},
         {R"({"kind": "blob"})",
-         "kind: unknown kind \"blob\" (emoji, roundrect, ellipse, gradient, text or png)"},
+         "kind: unknown kind \"blob\" (emoji, roundrect, ellipse, gradient, text, png or layers)"},
         {R"({"kind": "emoji", "emoji": "🧸", "colour": "#fff"})",
          "colour: unknown field for kind \"emoji\""},
         {R"({"kind": "emoji"})", "emoji: missing"},
@@ -191,6 +191,18 @@ TEST_F(SpriteTableFixture, EachBadEntryGetsItsExactErrorAndIsLeftOut) {
          "path: \"huge.png\" is larger than 16384 pixels on a side"},
         {R"({"kind": "png", "path": "."})", "path: \".\" is not a file"},
         {R"({"kind": "png", "path": "good.png", "size": [1, 1]})", "size: unknown field for kind \"png\""},
+        {R"({"kind": "layers", "size": [100, 100]})", "layers: missing"},
+        {R"({"kind": "layers", "layers": [{"sprite": "good"}]})", "size: missing"},
+        {R"({"kind": "layers", "size": [100, 100], "layers": []})",
+         "layers: must be a list of 1 to 8 layers"},
+        {R"({"kind": "layers", "size": [100, 100], "layers": [{"rect": [0, 0, 10, 10]}]})",
+         "layers[0]: must be an object with the id of a sprite (\"sprite\") and an optional rect"},
+        {R"({"kind": "layers", "size": [100, 100], "layers": [{"sprite": "good", "at": [1, 1]}]})",
+         "layers[0].at: unknown field"},
+        {R"({"kind": "layers", "size": [100, 100], "layers": [{"sprite": "good", "rect": [50, 50, 60, 10]}]})",
+         "layers[0].rect: must be [x, y, width, height] in whole pixels inside the sprite's size"},
+        {R"({"kind": "layers", "size": [100, 100], "layers": [{"sprite": "nope"}]})",
+         "layers[0].sprite: unknown sprite \"nope\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -200,6 +212,36 @@ TEST_F(SpriteTableFixture, EachBadEntryGetsItsExactErrorAndIsLeftOut) {
         EXPECT_TRUE(table.contains("good"));  // the rest still loads
         EXPECT_EQ(table.errors(), errors);
     }
+}
+
+TEST_F(SpriteTableFixture, LayersAreOtherSpritesOfTheTableInTheirRectangles) {
+    const auto errors = table.loadText(R"({
+      "note": {"kind": "emoji", "emoji": "🎵"},
+      "tile": {"kind": "roundrect", "size": [10, 10], "fill": "#FF0000"},
+      "off":  {"kind": "layers", "size": [128, 96], "pixelsPerUnit": 200,
+               "layers": [{"sprite": "note"}, {"sprite": "tile", "rect": [4, 8, 40, 20]}]},
+      "deep": {"kind": "layers", "size": [64, 64], "layers": [{"sprite": "off"}]}
+    })",
+                                       "t.json", paths);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "t.json: sprite \"deep\": layers[0].sprite: \"off\" is itself a layered sprite"});
+    EXPECT_FALSE(table.contains("deep"));
+    Sprite off = table.find("off");
+    ASSERT_TRUE(off);
+    EXPECT_STREQ(off.def()->kindName(), "layers");
+    // Its size is known without drawing.
+    EXPECT_EQ(off.width(), 128);
+    EXPECT_EQ(off.height(), 96);
+    EXPECT_FLOAT_EQ(off.worldSize().x, 0.64f);
+    const auto& layers = std::get<LayeredSprite>(off.def()->content).layers;
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].def.get(), table.find("note").def());
+    EXPECT_EQ((std::vector<int>{layers[0].x, layers[0].y, layers[0].width, layers[0].height}),
+              (std::vector<int>{0, 0, 128, 96}))
+        << "a layer without a rect fills the picture";
+    EXPECT_EQ(layers[1].def.get(), table.find("tile").def());
+    EXPECT_EQ((std::vector<int>{layers[1].x, layers[1].y, layers[1].width, layers[1].height}),
+              (std::vector<int>{4, 8, 40, 20}));
 }
 
 TEST_F(SpriteTableFixture, ReportsEveryErrorNotJustTheFirst) {
@@ -215,7 +257,7 @@ TEST_F(SpriteTableFixture, ReportsEveryErrorNotJustTheFirst) {
                   "t.json: sprite \"a\": size: " + kSizeMsg,
                   "t.json: sprite \"a\": fill: " + kColourMsg,
                   "t.json: sprite \"b\": kind: unknown kind \"blob\" (emoji, roundrect, ellipse, gradient, "
-                  "text or png)",
+                  "text, png or layers)",
               }));
     EXPECT_EQ(table.ids(), std::vector<std::string>{"c"});
 }
@@ -238,6 +280,18 @@ TEST_F(SpriteTableFixture, BrokenFilesAreOneClearError) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("t.json: not valid JSON: ", 0), 0u) << errors[0];
     EXPECT_EQ(table.size(), 0u);
+
+    // Numbers the JSON library cannot hold name the entry (and field) they sit in.
+    errors = table.loadText(
+        R"({"a": {"kind": "emoji", "emoji": "🐟"}, "b": {"kind": "circle", "size": [8, 1e309]}})", "t.json",
+        paths);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"t.json: sprite \"b\": size: number overflow parsing '1e309'"});
+    EXPECT_EQ(table.size(), 0u);
+    errors = table.loadText(R"({"b": -1e999})", "t.json", paths);
+    EXPECT_EQ(errors, std::vector<std::string>{"t.json: sprite \"b\": number overflow parsing '-1e999'"});
+    errors = table.loadText("1e309", "t.json", paths);
+    EXPECT_EQ(errors, std::vector<std::string>{"t.json: number overflow parsing '1e309'"});
 
     errors = table.loadText("[1, 2]", "t.json", paths);
     EXPECT_EQ(errors, std::vector<std::string>{"t.json: must be a JSON object of entries by id"});

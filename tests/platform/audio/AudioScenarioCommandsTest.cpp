@@ -68,6 +68,9 @@ TEST_F(AudioCommands, ExpectationsThatHold) {
                   "expect played Audio/Music pop times 0\n"
                   "wait 1.5\n"
                   "expect playing Audio/Effect false\n"
+                  "expect playing Audio/Music true\n"
+                  "forget played\n"
+                  "expect played Audio/Effect ding times 0\n"
                   "expect playing Audio/Music true\n",
                   out),
               0)

@@ -219,6 +219,69 @@ TEST_F(ObjectModel, PersistentObjectsSurviveSceneUnload) {
     EXPECT_FALSE(goRef);
 }
 
+TEST(SceneStart, AStartInALaterSceneLoadsTheFirstOneBeforeItForWhatItKeeps) {
+    std::vector<std::string> built;
+    bool firstFails = false;
+    auto makeEngine = [&](Engine& e) {
+        e.scenes().setBuildList({"Boot", "Play"});
+        e.scenes().setBuilder([&](Engine& en, Scene& s, const std::string& name) {
+            built.push_back(name);
+            if (name != "Boot") return en.createObjectIn(s, name + " root"), true;
+            if (firstFails) return false;
+            en.dontDestroyOnLoad(en.createObjectIn(s, "keeper"));
+            en.createObjectIn(s, "splash");
+            return true;
+        });
+    };
+    {
+        Engine e;
+        makeEngine(e);
+        ASSERT_TRUE(e.scenes().startIn("Play"));
+        EXPECT_EQ(built, (std::vector<std::string>{"Boot", "Play"}));
+        EXPECT_EQ(e.scenes().activeSceneName(), "Play");
+        e.runFrames(1);
+        EXPECT_NE(e.find("keeper"), nullptr);
+        EXPECT_EQ(e.find("splash"), nullptr);
+        EXPECT_NE(e.find("Play root"), nullptr);
+    }
+    built.clear();
+    {
+        Engine e;
+        makeEngine(e);
+        ASSERT_TRUE(e.scenes().startIn("Boot"));
+        EXPECT_EQ(built, std::vector<std::string>{"Boot"}) << "the first scene is loaded once";
+        LogCapture log;
+        EXPECT_FALSE(e.scenes().startIn("Nowhere"));
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    built.clear();
+    firstFails = true;
+    {
+        Engine e;
+        makeEngine(e);
+        EXPECT_TRUE(e.scenes().startIn("Play")) << "a first scene that fails is passed over";
+        EXPECT_EQ(e.scenes().activeSceneName(), "Play");
+    }
+}
+
+// The very first scene failing to build must leave no scene active (not the discarded one), so the
+// next load starts from nothing.
+TEST(SceneLoad, AFirstSceneThatFailsLeavesNoSceneActive) {
+    Engine e;
+    e.scenes().setBuildList({"Broken", "Play"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string& name) {
+        if (name == "Broken") return false;
+        en.createObjectIn(s, name + " root");
+        return true;
+    });
+    EXPECT_FALSE(e.scenes().loadNow("Broken"));
+    EXPECT_EQ(e.activeScene(), nullptr);
+    EXPECT_EQ(e.scenes().activeSceneName(), "");
+    EXPECT_TRUE(e.scenes().loadNow("Play"));
+    EXPECT_EQ(e.scenes().activeSceneName(), "Play");
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/TestComponents.h"
 
 using namespace tl;
@@ -215,6 +217,20 @@ TEST(RandomTest, SeededSequenceRepeatsAndRangesHold) {
     }
     EXPECT_TRUE(sawTop);
     EXPECT_EQ(r.range(5, 5), 5);
+}
+
+// Seeded runs (scenario scripts, parent-gate digits) must draw the same numbers on every standard
+// library: the generator's output is fixed by the language, so the mapped range must be too. The
+// first output of the 64-bit Mersenne Twister from 5489 is 14514284786278117030.
+TEST(RandomTest, SeededDrawsAreTheSameOnEveryToolchain) {
+    Random r(5489u);
+    const int expected[] = {30, 908, 720, 322, 596, 998};
+    for (int want : expected) EXPECT_EQ(r.range(0, 1000), want);
+
+    Random wide(1);
+    int v = wide.range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_LT(v, std::numeric_limits<int>::max());  // the whole int span does not overflow
+    EXPECT_EQ(wide.range(-5, 5), -3);
 }
 
 }  // namespace

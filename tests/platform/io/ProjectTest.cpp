@@ -249,6 +249,19 @@ TEST(CheckAll, ListsEveryErrorOfEveryFileOnceAndKeepsNothing) {
     EXPECT_EQ(mine.objectCount(), 1u);
 }
 
+TEST(CheckAll, ANumberBeyondADoubleInTheAssetTablesIsOneLineNamingTheEntry) {
+    iotest::AssetsDir dir;
+    dir.put("build.json", R"({"scenes": []})");
+    dir.put("sprites.json", R"({"dot": {"kind": "circle", "size": [1e309, 8], "fill": "#ff0000"}})");
+    dir.put("sounds.json",
+            R"({"beep": {"kind": "effect", "wave": "sine", "frequency": 440, "duration": -1e400}})");
+    const auto errors = checkAll(dir.root(), iotest::registry());
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "sprites.json: sprite \"dot\": size: number overflow parsing '1e309'",
+                          "sounds.json: sound \"beep\": duration: number overflow parsing '-1e400'",
+                      }));
+}
+
 TEST(CheckAll, AMissingAssetsFolderIsOneError) {
     EXPECT_EQ(checkAll("/nonexistent/assets"),
               std::vector<std::string>{"assets: no assets folder at /nonexistent/assets"});

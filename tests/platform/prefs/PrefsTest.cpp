@@ -22,103 +22,13 @@
 
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
+#include "support/PrefsFixture.h"
 
 using namespace tl;
+using namespace prefstest;
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---------------------------------------------------------------- helpers
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Independent bitwise CRC-32 (IEEE), so the tests pin the algorithm rather than echo the code.
-std::uint32_t testCrc(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-// A file in the documented format with a correct header for `body`.
-std::string withHeader(std::string_view body, size_t entries, int version = 1) {
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", testCrc(body));
-    return "teddylane-prefs " + std::to_string(version) + " entries=" + std::to_string(entries) +
-           " crc32=" + crc + "\n" + std::string(body);
-}
-
-mode_t modeOf(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
-struct FileId {
-    ino_t ino = 0;
-    timespec mtime{};
-    bool operator==(const FileId& o) const {
-        return ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-FileId idOf(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {st.st_ino, st.st_mtim};
-}
-
-std::vector<std::string> setAsideFiles(const std::string& dir) {
-    std::vector<std::string> out;
-    for (auto& e : fs::directory_iterator(dir)) {
-        std::string name = e.path().filename().string();
-        if (name.rfind("prefs.txt.damaged-", 0) == 0) out.push_back(e.path().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-bool sameFloat(float a, float b) {
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-/// A fresh folder under the test temp dir per test; `dir` does not exist yet, `root` does.
-class PrefsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "tl-prefs-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        dir = root + "/data";
-        file = dir + "/prefs.txt";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(root, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
-    }
-    // Writes `bytes` as the store file (making the folder first).
-    void plant(std::string_view bytes) {
-        fs::create_directories(dir);
-        writeAll(file, bytes);
-    }
-
-    std::string root, dir, file;
-};
 
 const std::vector<std::string>& awkwardTexts() {
     static const std::vector<std::string> texts = [] {
@@ -642,28 +552,6 @@ TEST_F(PrefsTest, SetAsideNeverReplacesAnEarlierSetAsideFile) {
 
 // ---------------------------------------------------------------- unreadable files and folders
 
-TEST_F(PrefsTest, FileThatCannotBeReadIsReportedAndNeverWritten) {
-    fs::create_directories(file);  // a folder where the file should be: open succeeds, read cannot
-    writeAll(file + "/inside", "keep");
-    LogCapture log;
-    Engine engine;
-    Prefs& p = Prefs::of(engine);
-    EXPECT_FALSE(p.open(dir));
-    EXPECT_FALSE(p.persistent());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "prefs: cannot read " + file +
-                                  ": not a regular file; preferences are kept in memory and the file is left "
-                                  "untouched");
-    p.setInt("a", 1);
-    EXPECT_EQ(p.getInt("a"), 1);
-    engine.runFrames(2);
-    EXPECT_FALSE(p.flush());
-    EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(readAll(file + "/inside"), "keep");
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
-    EXPECT_EQ(log.lines().size(), 1u);
-}
-
 TEST_F(PrefsTest, FilesWithoutPermissionAreReportedAndKept) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     { Prefs(dir).setString("Menu", "1"); }
@@ -733,7 +621,7 @@ TEST_F(PrefsTest, FailedSaveIsReportedOnceKeepsTheOldFileAndRecovers) {
     p.setInt("a", 1);
     engine.runFrames(1);
     std::string committed = readAll(file);
-    fs::create_directories(file + ".tmp");  // the temporary file cannot be made
+    fs::rename(dir, dir + ".away");  // the temporary file cannot be made
 
     LogCapture log;
     p.setInt("a", 2);
@@ -743,12 +631,12 @@ TEST_F(PrefsTest, FailedSaveIsReportedOnceKeepsTheOldFileAndRecovers) {
     EXPECT_FALSE(p.flush());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("prefs: cannot save " + file + ": ", 0), 0u) << log.lines()[0];
-    EXPECT_EQ(readAll(file), committed);
     EXPECT_TRUE(p.dirty());
     EXPECT_EQ(p.writeCount(), 1u);
 
     // Once the cause is gone the save is retried after kRetrySeconds of real time, not every frame.
-    fs::remove(file + ".tmp");
+    fs::rename(dir + ".away", dir);
+    EXPECT_EQ(readAll(file), committed);
     engine.runFrames(60);  // 1 s
     EXPECT_TRUE(p.dirty());
     EXPECT_EQ(p.writeCount(), 1u);

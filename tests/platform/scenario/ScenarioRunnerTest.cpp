@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/core/Core.h"
 #include "platform/scenario/ScenarioRunner.h"
 
@@ -111,6 +113,85 @@ TEST_F(Runner, AddedCommandsPlugIn) {
     EXPECT_EQ(runner.runText("tap A\ntap B C\nexpect taps 3"), 0);
 }
 
+// Runs a script, capturing what the runner prints.
+int runCaptured(ScenarioRunner& r, const std::string& script, std::string& out) {
+    testing::internal::CaptureStdout();
+    int code = r.runText(script);
+    out = testing::internal::GetCapturedStdout();
+    return code;
+}
+
+TEST_F(Runner, TryKeepsAFailedCommandFromFailingTheScript) {
+    std::string out;
+    EXPECT_EQ(runCaptured(runner, "try load Nowhere\ntry expect scene Two\nload One\nexpect scene One", out),
+              0)
+        << out;
+    EXPECT_EQ(runner.checked(), 1) << "a tried expectation counts neither way";
+    EXPECT_EQ(runCaptured(runner, "try jump high", out), 1) << "an unknown command is still an error";
+    EXPECT_NE(out.find("unknown command jump"), std::string::npos) << out;
+}
+
+TEST_F(Runner, AWatchFailsTheLineDuringWhichTheTextWasLogged) {
+    runner.addCommand("say", [](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
+        log(a.at(0));
+        return true;
+    });
+    std::string out;
+    const char* script = R"(
+        say "error: before the watch"
+        watch nolog "error:"
+        say "all fine"
+        frames 2
+        say "error: Thing.update: broke"
+        say "never reached"
+    )";
+    EXPECT_EQ(runCaptured(runner, script, out), 1);
+    EXPECT_NE(out.find("script:6: failed:"), std::string::npos) << out;
+    EXPECT_NE(out.find("logged: error: Thing.update: broke"), std::string::npos) << out;
+    EXPECT_FALSE(runner.logs().contains("never reached"));
+}
+
+TEST_F(Runner, AFrameLimitStopsTheScriptAtTheLineThatWentPastIt) {
+    runner.setFrameLimit(100);
+    std::string out;
+    EXPECT_EQ(runCaptured(runner, "frames 60\nframes 30\nwait 1000000\nframes 1", out), 1);
+    EXPECT_NE(out.find(":3: failed: wait 1000000"), std::string::npos) << out;
+    EXPECT_NE(out.find("the script ran past its limit of 100 frames"), std::string::npos) << out;
+    EXPECT_EQ(runner.framesRun(), 100);
+}
+
+TEST_F(Runner, ForgetLogLetsGoOfTheCapturedLinesAndKeepsWatching) {
+    runner.addCommand("say", [](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
+        log(a.at(0));
+        return true;
+    });
+    std::string out;
+    EXPECT_EQ(runCaptured(runner,
+                          "say \"error: early\"\nwatch nolog \"error:\"\nforget log\nexpect nolog "
+                          "\"error:\"\nsay \"error: late\"",
+                          out),
+              1);
+    EXPECT_NE(out.find("script:5: failed:"), std::string::npos) << out;
+    EXPECT_EQ(runner.logs().lines(), std::vector<std::string>{"error: late"});
+}
+
+TEST_F(Runner, ReportLogsFramesObjectsAndMemory) {
+    EXPECT_EQ(runner.runText("load One\nframes 4\nreport"), 0);
+    ASSERT_EQ(runner.logs().count("report: "), 1);
+    std::string line;
+    for (const auto& l : runner.logs().lines())
+        if (l.rfind("report: ", 0) == 0) line = l;
+    long long frame = 0, objects = 0, kb = 0;
+    double t = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "report: frame %lld, time %lf s, objects %lld, resident %lld kB",
+                          &frame, &t, &objects, &kb),
+              4)
+        << line;
+    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(objects, static_cast<long long>(engine.objectCount()));
+    EXPECT_GT(kb, 0);
+}
+
 TEST(ParsePoint, AcceptsXYOnly) {
     float x, y;
     EXPECT_TRUE(parsePoint("3.2,-1.0", x, y));
@@ -165,6 +246,32 @@ TEST(SceneLoads, UnknownSceneChangesNothingAndAsyncProgresses) {
     e.frame(0.01f);
     EXPECT_EQ(e.scenes().sceneCount(), 1);
     EXPECT_EQ(e.scenes().activeSceneIndex(), 0);
+}
+
+TEST(SceneLoads, ThePreviousSceneIsTheOneASingleLoadReplacedRestartsAndAdditiveLoadsKeepIt) {
+    Engine e;
+    e.scenes().setBuildList({"A", "B", "C", "Bad"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string& n) {
+        en.createObjectIn(s, "in" + n);
+        return n != "Bad";
+    });
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+    ASSERT_TRUE(e.scenes().loadNow("A"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "");
+    ASSERT_TRUE(e.scenes().loadNow("B"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    ASSERT_TRUE(e.scenes().loadNow("B"));  // a restart
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    ASSERT_TRUE(e.scenes().loadNow("C", LoadSceneMode::Additive));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    LogCapture quiet;
+    EXPECT_FALSE(e.scenes().loadNow("Bad"));
+    EXPECT_EQ(e.scenes().previousSceneName(), "A");
+    e.scenes().loadSceneAsync("C");
+    e.frame(0.01f);
+    e.frame(0.01f);
+    EXPECT_EQ(e.scenes().activeSceneName(), "C");
+    EXPECT_EQ(e.scenes().previousSceneName(), "B");
 }
 
 }  // namespace

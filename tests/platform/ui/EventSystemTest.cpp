@@ -523,3 +523,35 @@ TEST(UiSystems, RunInTheirPhasesHoweverTheyAreFirstAskedFor) {
 }
 
 }  // namespace
+
+TEST_F(Routing, TheHistoryCountsInputsPressesAndEndedDragsForPollers) {
+    SceneObject& button = box("Button", {-300, 0}, {200, 200});
+    probe(button, "button", kPressEvents);
+    SceneObject& card = box("Card", {300, 0}, {200, 200});
+    probe(card, "card", kAllPointerEvents);
+    const EventSystem& es = events();
+    EXPECT_EQ(es.lastPress().count, 0u);
+
+    tap(px(-300, 0));
+    EXPECT_EQ(es.pointerInputs(), 2u);
+    EXPECT_EQ(es.lastPress().count, 1u);
+    EXPECT_EQ(es.lastPress().pressed.get(), &button);
+    EXPECT_FALSE(es.lastPress().dragTarget);
+    EXPECT_NEAR(es.lastPress().world.x, -3.0f, 1e-4f);
+
+    tap(px(0, 400));  // on nothing: no handler took it
+    EXPECT_EQ(es.lastPress().count, 2u);
+    EXPECT_FALSE(es.lastPress().pressed);
+    EXPECT_FALSE(es.lastPress().dragTarget);
+    EXPECT_EQ(es.dragsEnded(), 0u);
+
+    swipe(px(300, 0), px(300, 300));
+    EXPECT_EQ(es.lastPress().dragTarget.get(), &card);
+    EXPECT_EQ(es.dragsEnded(), 1u);
+    down(px(300, 0));
+    move(px(300, 200));
+    events().pointerCancel();
+    frame();
+    EXPECT_EQ(es.dragsEnded(), 2u) << "a cancelled drag ended too";
+    EXPECT_EQ(es.pointerInputs(), 2u + 2u + 7u + 3u);
+}

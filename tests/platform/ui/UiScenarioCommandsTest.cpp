@@ -128,6 +128,24 @@ TEST_F(Commands, DragThroughSeveralPointsRubsWithoutLifting) {
         EXPECT_EQ(run(bad), 1) << bad;
 }
 
+TEST_F(Commands, DragHoldKeepsTheFingerDownUntilRelease) {
+    SceneObject& food = *engine.find("Canvas/food0");
+    Follow& f = *food.getComponent<Follow>();
+    EXPECT_EQ(run("drag Canvas/food0 to 2,-2 steps 3 hold\n"), 0);
+    EXPECT_EQ(f.ends, 0) << "still held";
+    EXPECT_TRUE(events().isPressed());
+    EXPECT_NEAR(food.transform().position().x, 2.0f, 1e-3f);
+    // Nothing else presses while the finger is down.
+    EXPECT_EQ(run("tap Canvas/button\n"), 1);
+    EXPECT_EQ(run("drag Canvas/food0 to 1,1\n"), 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(run("release\n"), 0);
+    EXPECT_EQ(f.ends, 1);
+    EXPECT_FALSE(events().isPressed());
+    EXPECT_EQ(run("release\n"), 1) << "no finger left down";
+    EXPECT_EQ(run("drag Canvas/food0 to hold\n"), 1);
+}
+
 TEST_F(Commands, SliderDragsTheHandleToTheValue) {
     EXPECT_EQ(run("slider Canvas/slider 0.75\n"), 0);
     EXPECT_NEAR(slider->normalizedValue(), 0.75f, 0.01f);
@@ -141,6 +159,47 @@ TEST_F(Commands, SliderDragsTheHandleToTheValue) {
     EXPECT_EQ(run("slider Canvas/slider 0.9\n"), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("slider Canvas/slider is at 0.2"), std::string::npos) << out;
+}
+
+TEST_F(Commands, ASliderWhoseSceneIsLeftDuringTheDragIsAFailureNotARead) {
+    // Moving the slider loads another scene: the load lands in the middle of the gesture and the
+    // slider is freed before the command would read where it ended.
+    engine.scenes().setBuildList({"Elsewhere"});
+    engine.scenes().setBuilder([](Engine& e, Scene& s, const std::string&) {
+        e.createObjectIn(s, "Elsewhere root");
+        return true;
+    });
+    slider->onValueChanged.addListener([this] { engine.scenes().loadScene("Elsewhere"); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run("slider Canvas/slider 0.9\n"), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("slider Canvas/slider was destroyed during the drag"), std::string::npos) << out;
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Elsewhere");
+}
+
+TEST_F(Commands, PointsAndPicksForRandomPlay) {
+    // A world point: the button's centre is canvas (-400, 0), world (-4, 0).
+    EXPECT_EQ(run("tap -4,0\ntap -4.9,0.4\ntap -5.1,0\n"), 0);
+    EXPECT_EQ(clicks, 2) << "the third tap is just outside the button";
+    // Picks count the objects that take pointer input (button, hidden, food0, slider), modulo.
+    EXPECT_EQ(run("tap @0\ntap @4\ntap @8\n"), 0);
+    EXPECT_EQ(clicks, 5);
+    SceneObject& food = *engine.find("Canvas/food0");
+    EXPECT_EQ(run("drag @2 to 9,-4 steps 3\n"), 0);
+    EXPECT_NEAR(food.transform().position().x, 9.0f, 1e-3f);
+    EXPECT_EQ(run("drag 9,-4 to -14,9\n"), 0) << "a drag off the screen";
+    EXPECT_NEAR(food.transform().position().x, -14.0f, 1e-3f);
+    EXPECT_EQ(run("slider @7 0.6\n"), 0) << "the only slider, whatever the number";
+    EXPECT_NEAR(slider->normalizedValue(), 0.6f, 0.01f);
+    EXPECT_EQ(run("tap @\n"), 1);
+    EXPECT_EQ(run("tap @x1\n"), 1);
+
+    // With nothing to pick, no input is given, the same frames run, and the line holds.
+    for (SceneObject* o : engine.allObjects()) o->setActive(false);
+    const auto before = engine.time().frameCount;
+    EXPECT_EQ(run("tap @3\ndrag @1 to 0,0 steps 4\nslider @0 0.1\n"), 0);
+    EXPECT_EQ(clicks, 5);
+    EXPECT_EQ(engine.time().frameCount - before, 2u + 6u + 12u);
 }
 
 TEST_F(Commands, KeyBackAndGuiButtons) {

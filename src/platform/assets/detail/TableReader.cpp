@@ -18,7 +18,7 @@ bool parseTable(std::string_view text, std::string_view fileName, std::string_vi
     // The JSON library keeps the last of two equal keys without a word; a table entry or field
     // given twice is almost always a copy-and-paste slip, so it is found here and reported.
     std::vector<std::set<std::string>> keys;  // one set per open object
-    std::string currentId;
+    std::string currentId, currentField;      // where the parser is, for messages
     std::vector<std::string> found;
     Json::parser_callback_t cb = [&](int depth, Json::parse_event_t ev, Json& parsed) {
         switch (ev) {
@@ -30,7 +30,12 @@ bool parseTable(std::string_view text, std::string_view fileName, std::string_vi
                 break;
             case Json::parse_event_t::key: {
                 std::string k = parsed.get<std::string>();
-                if (depth == 1) currentId = k;
+                if (depth == 1) {
+                    currentId = k;
+                    currentField.clear();
+                } else if (depth == 2) {
+                    currentField = k;
+                }
                 if (!keys.empty() && !keys.back().insert(k).second) {
                     std::string prefix = std::string(fileName) + ": " + std::string(what) + " \"";
                     if (depth == 1)
@@ -50,6 +55,20 @@ bool parseTable(std::string_view text, std::string_view fileName, std::string_vi
         out = Json::parse(text.begin(), text.end(), cb, true);
     } catch (const Json::parse_error& e) {
         errors.push_back(std::string(fileName) + ": not valid JSON: " + e.what());
+        return false;
+    } catch (const Json::exception& e) {
+        // Well-formed text the library still cannot hold, such as a number beyond the range of a
+        // double ("1e309"): named by the entry (and field) the parser was in.
+        std::string where = std::string(fileName) + ": ";
+        if (!currentId.empty()) {
+            where += std::string(what) + " \"" + currentId + "\": ";
+            if (!currentField.empty()) where += currentField + ": ";
+        }
+        std::string message = e.what();
+        if (auto close = message.find("] ");
+            message.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            message.erase(0, close + 2);
+        errors.push_back(where + message);
         return false;
     }
     if (!out.is_object()) {

@@ -18,7 +18,8 @@ using Json = nlohmann::json;
 
 /// Parses `text` into `out`, which must be a JSON object of entries by id. Ids given twice, and
 /// entries with a field given twice, are reported and go to `bad`. `what` names an entry in
-/// messages ("sprite"). False (with one error line) when the text is no JSON object.
+/// messages ("sprite"). False (with one error line) when the text is no JSON object, or holds a
+/// value the JSON library cannot represent (a number beyond a double), named by entry and field.
 bool parseTable(std::string_view text, std::string_view fileName, std::string_view what, Json& out,
                 std::set<std::string>& bad, std::vector<std::string>& errors);
 

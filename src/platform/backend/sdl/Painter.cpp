@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fx/ParticleSystem.h"
-
 namespace tl::sdl {
 namespace {
 
@@ -176,8 +174,7 @@ void Painter::drawItem(const DrawItem& item, const CameraView& view) {
                     item.fillAmount, item.fillClockwise);
     if (poly.empty()) return;
     // A particle without a sprite is a round dot; other items without one are plain quads.
-    const bool dot = item.sprite.empty() && item.kind == DrawKind::Sprite &&
-                     item.layer == ParticleSystemsSystem::kDrawOrder;
+    const bool dot = item.sprite.empty() && item.kind == DrawKind::Particle;
     const Sprite& sprite = dot ? dot_ : item.sprite;
     const Texture* tex = sprite.empty() ? nullptr : &cache_.sprite(sprite);
     if (tex && !tex->texture) tex = nullptr;

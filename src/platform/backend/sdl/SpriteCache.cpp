@@ -113,6 +113,26 @@ RgbaImage pngPicture(const SpriteDef& def, const ImageSprite& im, Fonts& fonts, 
     return resampleInto(pic, def.width, def.height, true);
 }
 
+// Each layer drawn in its rectangle, back to front: a shape at the rectangle's size, any other
+// picture fitted into it (aspect kept, centred).
+RgbaImage layeredPicture(const SpriteDef& def, const LayeredSprite& l, Fonts& fonts, std::string& problem) {
+    RgbaImage out(def.width, def.height);
+    for (const LayeredSprite::Layer& layer : l.layers) {
+        if (!layer.def || layer.width < 1 || layer.height < 1) continue;
+        RgbaImage pic;
+        if (auto* shape = std::get_if<ShapeSprite>(&layer.def->content)) {
+            pic = rasterizeShape(*shape, layer.width, layer.height);
+        } else {
+            std::string why;
+            pic = resampleInto(spritePicture(*layer.def, fonts, why), layer.width, layer.height, true);
+            if (problem.empty()) problem = why;
+        }
+        blendOver(out, pic, layer.x + (layer.width - pic.width) / 2,
+                  layer.y + (layer.height - pic.height) / 2);
+    }
+    return out;
+}
+
 }  // namespace
 
 RgbaImage fromSurface(SDL_Surface* surface) {
@@ -183,6 +203,7 @@ RgbaImage spritePicture(const SpriteDef& def, Fonts& fonts, std::string& problem
     if (auto* s = std::get_if<ShapeSprite>(&def.content)) return rasterizeShape(*s, def.width, def.height);
     if (auto* t = std::get_if<TextSprite>(&def.content)) return textPicture(def, *t, fonts, problem);
     if (auto* p = std::get_if<ImageSprite>(&def.content)) return pngPicture(def, *p, fonts, problem);
+    if (auto* l = std::get_if<LayeredSprite>(&def.content)) return layeredPicture(def, *l, fonts, problem);
     problem = "sprites: \"" + def.id + "\": unknown kind; drawn as a placeholder";
     return placeholderPicture(def.width, def.height, fonts);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Textures of the desktop front end (internal; see SdlBackend.h for the index).
-//   spritePicture   the CPU picture of a sprite: emoji, shape, text or PNG, or the placeholder
+//   spritePicture   the CPU picture of a sprite: emoji, shape, text, PNG or layers, or the placeholder
 //   emojiGlyph      an emoji as the colour emoji font renders it (before fitting to a sprite)
 //   preparePictures pictures of several sprites made ahead (on another thread, at start-up)
 //   Texture         an SDL texture with its size and whether it is fully opaque

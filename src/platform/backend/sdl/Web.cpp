@@ -8,6 +8,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 
 namespace {
@@ -65,6 +66,15 @@ EMSCRIPTEN_KEEPALIVE void tl_web_screen_point(const char* path) {
     const glm::vec3 world = rect ? rect->worldCenter() : object->transform().position();
     const glm::vec3 screen = tl::Camera::mainView(*engine).worldToScreen(world);
     tlWebAnswer((std::to_string(screen.x) + " " + std::to_string(screen.y)).c_str());
+}
+
+/// The text of the label at `path`, into Module.tlAnswer; "" when there is none (the page
+/// reads a prompt the way a grown-up does).
+EMSCRIPTEN_KEEPALIVE void tl_web_text(const char* path) {
+    tl::Engine* engine = tl::Engine::currentOrNull();
+    tl::SceneObject* object = engine && path ? engine->find(path) : nullptr;
+    const auto* label = object ? object->getComponent<tl::Text>() : nullptr;
+    tlWebAnswer(label ? label->text.c_str() : "");
 }
 
 }  // extern "C"

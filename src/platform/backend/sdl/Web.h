@@ -9,6 +9,7 @@
 // Queries for the page and its tests, answered into Module.tlAnswer (a string):
 //   _tl_web_scene()              the active scene's name
 //   _tl_web_screen_point(path)   "x y", the centre of an active object in canvas CSS pixels, or ""
+//   _tl_web_text(path)           the text of the label at path, or ""
 #include <glm/glm.hpp>
 
 namespace tl::sdl::web {

@@ -263,7 +263,7 @@ TEST_F(Painting, TheReferenceScreenIsLetterBoxedIntoTheWindow) {
     EXPECT_NEAR(vp.h, 562.5f, 1e-3f);
 }
 
-TEST_F(Painting, TextsParticlesOverTheUiAndTheGui) {
+TEST_F(Painting, TextsParticlesInTheirCanvasAndTheGui) {
     SceneObject& label = engine.createObject("label", &canvas->transform());
     label.addComponent<RectTransform>([](RectTransform& r) {
         r.pos = {600, 300};
@@ -275,9 +275,9 @@ TEST_F(Painting, TextsParticlesOverTheUiAndTheGui) {
         t.color = {0, 0, 0, 1};
         t.alignment = TextAlign::MiddleCenter;
     });
-    // A UI panel under a particle: the particle draws over it.
+    // A UI panel under a particle that comes after it in the canvas: the particle draws over it.
     image("panel", {-500, -300}, {300, 300}, {}, {0, 1, 0, 1});
-    SceneObject& fx = engine.createObject("fx");
+    SceneObject& fx = engine.createObject("fx", &canvas->transform());
     fx.transform().setPosition({-5, -3, 0});
     auto& ps = fx.addComponent<ParticleSystem>([](ParticleSystem& p) {
         p.playOnAwake = false;
@@ -288,6 +288,8 @@ TEST_F(Painting, TextsParticlesOverTheUiAndTheGui) {
         p.startColor = p.endColor = {1, 0, 0, 1};
     });
     ps.emit(1);
+    // A later sibling covers the particle's right half, as a popup over an effect does.
+    image("cover", {-450, -300}, {100, 100}, {}, {0, 0, 1, 1});
     engine.createObject("hud").addComponent<Hud>();
 
     OffscreenView& v = draw();
@@ -296,7 +298,8 @@ TEST_F(Painting, TextsParticlesOverTheUiAndTheGui) {
         for (int x = 1560 - 150; x < 1560 + 150; ++x) dark += v.pixel(x, y).r < 40 && v.pixel(x, y).b < 40;
     EXPECT_GT(dark, 300) << "the text's letters";
     expectColor(v.pixel(1560 - 149, 240 - 59), kBg, 0, "the text's box corner");
-    expectColor(v.pixel(460, 840), {255, 0, 0, 255}, 0, "particle over the UI panel");
+    expectColor(v.pixel(430, 840), {255, 0, 0, 255}, 0, "particle over the UI panel");
+    expectColor(v.pixel(490, 840), {0, 0, 255, 255}, 0, "the later sibling over the particle");
     expectColor(v.pixel(460 + 100, 840), {0, 255, 0, 255}, 0, "the panel beside it");
     // The Gui button: a dark face with light letters, not the background.
     glm::u8vec4 face = v.pixel(1510, 950);

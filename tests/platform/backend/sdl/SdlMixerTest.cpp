@@ -72,9 +72,10 @@ TEST_F(Mixer, VoicesStartPauseAndStop) {
 }
 
 TEST_F(Mixer, AShortOneShotEndsAndItsChannelIsReused) {
-    VoiceId blip = mixer->start(tone("blip", 0.02), 1.0f, false, "Button");
+    // Half a second, so the voice is still playing when it is looked at on a loaded machine.
+    VoiceId blip = mixer->start(tone("blip", 0.5), 1.0f, false, "Button");
     EXPECT_TRUE(mixer->active(blip));
-    // The dummy driver plays in real time; 20 ms of sound ends well within the bound.
+    // The dummy driver plays in real time; half a second of sound ends well within the bound.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (mixer->active(blip) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

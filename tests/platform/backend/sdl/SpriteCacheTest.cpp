@@ -179,4 +179,39 @@ TEST(FindFontFile, TakesTheFixedPathElseNamesWhatWasMissing) {
               "font for it");
     EXPECT_FALSE(std::filesystem::exists("/tmp/tl_pwned"));
 }
+TEST_F(Pictures, LayeredSpritesDrawEachLayerInItsRectangleBackToFront) {
+    auto shape = [](std::string id, glm::vec4 colour) {
+        auto d = std::make_shared<SpriteDef>();
+        d->id = std::move(id);
+        d->width = d->height = 10;
+        ShapeSprite s;
+        s.colors = {colour};
+        d->content = s;
+        return d;
+    };
+    auto red = shape("red", {1, 0, 0, 1});
+    auto blue = shape("blue", {0, 0, 1, 1});
+    auto note = std::make_shared<SpriteDef>(emojiDef("note", "\xF0\x9F\x8E\xB5"));  // U+1F3B5
+    SpriteDef d;
+    d.id = "stack";
+    d.width = 100;
+    d.height = 80;
+    LayeredSprite l;
+    l.layers = {{"red", red, 0, 0, 100, 80}, {"blue", blue, 60, 10, 30, 20}, {"note", note, 0, 40, 40, 40}};
+    d.content = l;
+    std::string problem;
+    RgbaImage img = spritePicture(d, fonts, problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(img.width, 100);
+    ASSERT_EQ(img.height, 80);
+    EXPECT_EQ(img.at(5, 5), glm::u8vec4(255, 0, 0, 255)) << "the back layer fills the picture";
+    EXPECT_EQ(img.at(75, 20), glm::u8vec4(0, 0, 255, 255)) << "a shape fills its rectangle";
+    EXPECT_EQ(img.at(95, 20), glm::u8vec4(255, 0, 0, 255));
+    // The emoji is fitted into its square in the lower left: it covers some of the red there.
+    int notRed = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 0; x < 40; ++x) notRed += img.at(x, y) != glm::u8vec4(255, 0, 0, 255);
+    EXPECT_GT(notRed, 200);
+}
+
 #endif
