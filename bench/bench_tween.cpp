@@ -1,5 +1,6 @@
-// Tween figures: 100,000 concurrent move tweens advanced one frame (target: 3 ms, 30 ns a tween),
-// next to a plain loop doing the same arithmetic over flat arrays, and their ratio.
+// Tween figures: 10,000, 65,536 and 100,000 concurrent move tweens advanced one frame, next to a
+// plain loop doing the same arithmetic over flat arrays, and their ratio in the same run.
+// Targets at 100k: at most 3x the plain loop, under 5 ns a tween.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,16 +12,15 @@
 
 namespace {
 
-constexpr int kTweens = 100000;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kLongRun = 1.0e5f;  // seconds: no tween ends while the benchmark runs
 
-/// 100,000 root objects, each with a linear move tween of its own.
+/// `n` root objects, each with a linear move tween of its own.
 struct TweenScene {
     tl::Engine engine;
     tl::TweenSystem& tweens = tl::tweens(engine);
-    TweenScene() {
-        for (int i = 0; i < kTweens; ++i) {
+    explicit TweenScene(int n) {
+        for (int i = 0; i < n; ++i) {
             tl::SceneObject& o = engine.createObject("mover");
             const float f = static_cast<float>(i);
             o.transform().setPosition({f * 0.01f, -f * 0.02f, 0.0f});
@@ -33,8 +33,8 @@ struct TweenScene {
 struct PlainArrays {
     std::vector<glm::vec3> from, to, position;
     std::vector<float> elapsed, duration;
-    PlainArrays() {
-        for (int i = 0; i < kTweens; ++i) {
+    explicit PlainArrays(int n) {
+        for (int i = 0; i < n; ++i) {
             const float f = static_cast<float>(i);
             from.push_back({f * 0.01f, -f * 0.02f, 0.0f});
             to.push_back({f * 0.03f + 5.0f, f * 0.01f, 1.0f});
@@ -55,28 +55,34 @@ struct PlainArrays {
     }
 };
 
-void BM_MoveTweens100k(benchmark::State& state) {
-    TweenScene scene;
+benchmark::Counter perItem(int n) {
+    return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MoveTweens(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TweenScene scene(n);
     for (auto _ : state) scene.tweens.step(kStep, kStep);
     state.counters["tweens"] = static_cast<double>(scene.tweens.count());
-    state.counters["per_tween"] = benchmark::Counter(
-        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = perItem(n);
 }
-BENCHMARK(BM_MoveTweens100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveTweens)->Arg(10000)->Arg(65536)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainLoop100k(benchmark::State& state) {
-    PlainArrays plain;
+void BM_PlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PlainArrays plain(n);
     for (auto _ : state) plain.step(kStep);
     benchmark::DoNotOptimize(plain.position.data());
-    state.counters["per_tween"] = benchmark::Counter(
-        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = perItem(n);
 }
-BENCHMARK(BM_PlainLoop100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(65536)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-/// Both in each iteration, timed apart; reports the tween time (manual time) and the ratio.
+/// Both in each iteration, timed apart; reports the tween time (manual time), both times per
+/// item and their ratio.
 void BM_TweenToPlainRatio(benchmark::State& state) {
-    TweenScene scene;
-    PlainArrays plain;
+    const int n = static_cast<int>(state.range(0));
+    TweenScene scene(n);
+    PlainArrays plain(n);
     using Clock = std::chrono::steady_clock;
     double tweenTotal = 0.0;
     double plainTotal = 0.0;
@@ -92,11 +98,16 @@ void BM_TweenToPlainRatio(benchmark::State& state) {
         state.SetIterationTime(tw);
     }
     benchmark::DoNotOptimize(plain.position.data());
-    const double n = static_cast<double>(state.iterations());
-    state.counters["tween_ms"] = tweenTotal / n * 1e3;
-    state.counters["plain_ms"] = plainTotal / n * 1e3;
+    const double iters = static_cast<double>(state.iterations()) * n;
+    state.counters["tween_ns"] = tweenTotal / iters * 1e9;
+    state.counters["plain_ns"] = plainTotal / iters * 1e9;
     state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
 }
-BENCHMARK(BM_TweenToPlainRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TweenToPlainRatio)
+    ->Arg(10000)
+    ->Arg(65536)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

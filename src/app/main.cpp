@@ -8,19 +8,15 @@
 #include "app/Icon.h"
 #include "app/Modules.h"
 #include "app/Options.h"
-#include "framework/common/Singleton.h"
+#include "app/Startup.h"
 #include "platform/ads/Ads.h"
 #include "platform/assets/AssetPaths.h"
-#include "platform/assets/SoundTable.h"
-#include "platform/assets/SpriteTable.h"
 #include "platform/assets/VoiceBank.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Core.h"
-#include "platform/io/Resources.h"
 #include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
-#include "platform/ui/Registration.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "teddylane: cannot write the log file %s\n", opt.logFile.c_str());
         return 2;
     }
+    // A scenario's expectations on the log cover the whole run, the start-up and the first scene
+    // included: the capture begins here and the runner takes it over.
+    std::unique_ptr<tl::LogCapture> startupLog;
+    if (!opt.scenario.empty()) startupLog = std::make_unique<tl::LogCapture>();
     app::registerAllTypes(tl::Registry::global());
     const fs::path assets = findAssets(opt);
     if (opt.check) {
@@ -90,27 +90,13 @@ int main(int argc, char** argv) {
 
     tl::Engine engine;
     if (opt.seed) engine.random().seed(*opt.seed);
-    tl::installUi(engine);
-    engine.system<tl::AssetPaths>().setRoot(assets);
-    // Tables log their own errors (one line each); bad entries are left out and the game goes on.
-    for (auto& e : engine.system<tl::SpriteTable>().load()) tl::log(e);
-    for (auto& e : engine.system<tl::SoundTable>().load()) tl::log(e);
-    tl::installSceneReader(engine, assets);
+    app::prepareEngine(engine, assets, tl::Registry::global());
     tl::VoiceBank::of(engine).setFolder(findVoice(assets));
-    // One-instance components find their templates ("Singleton/Name") among the prefabs.
-    engine.system<Velmora::Common::TemplateSource>().lookup = [&engine](std::string_view path) {
-        return static_cast<const tl::SceneObject*>(tl::loadResource(engine, path));
-    };
     // The icon is drawn from its template alone: no preference store, adverts or scene.
     if (!opt.icon.empty()) return app::drawIcon(engine, *backend, opt.icon);
-    // Before the first scene: its components read and write the store as they wake (the
-    // mediation handler writes the first-run volumes), and its adverts follow --ads.
-    // The store runs in memory (and says so) when the folder cannot be had; the game plays on.
-    tl::Prefs::of(engine).open(opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir);
     // The command line has checked the name already.
     tl::AdsMode adsMode = tl::AdsMode::Fill;
     tl::parseAdsMode(opt.ads, adsMode);
-    tl::AdSdk::of(engine).setMode(adsMode);
     const auto& build = engine.scenes().buildList();
     const std::string first =
         !opt.scene.empty() ? opt.scene : (build.empty() ? std::string() : build.front());
@@ -118,15 +104,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "teddylane: the build list in %s is empty\n", (assets / "build.json").c_str());
         return 1;
     }
-    // A run started in a later scene gets what the first scene keeps across loads (the audio
-    // manager, exit panel, loading screen and adverts), as a run that began there has.
-    if (!engine.scenes().startIn(first)) {
+    if (!app::startFirstScene(engine, opt.dataDir.empty() ? tl::defaultDataDir() : opt.dataDir, adsMode,
+                              first)) {
         std::fprintf(stderr, "teddylane: cannot start in scene %s (see the log above)\n", first.c_str());
         return 1;
     }
 
     if (!opt.scenario.empty()) {
-        tl::ScenarioRunner runner(engine);
+        tl::ScenarioRunner runner(engine, std::move(startupLog));
         app::registerAllScenarioCommands(runner);
         return runner.runFile(opt.scenario);
     }

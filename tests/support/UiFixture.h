@@ -39,12 +39,14 @@ class Probe : public tl::Component, public tl::PointerHandler {
 inline void Probe::describe(tl::ClassInfo<Probe>&) {}
 
 inline tl::Sprite makeSprite(const std::string& id, int w, int h, float ppu = 100.0f) {
-    auto def = std::make_shared<tl::SpriteDef>();
-    def->id = id;
-    def->width = w;
-    def->height = h;
-    def->pixelsPerUnit = ppu;
-    return tl::Sprite(def);
+    // Built whole and then shared: field by field through the shared pointer, GCC 12 at -O3 takes
+    // the inlined stores for writes past the caller's temporary name (-Warray-bounds).
+    tl::SpriteDef def;
+    def.id = id;
+    def.width = w;
+    def.height = h;
+    def.pixelsPerUnit = ppu;
+    return tl::Sprite(std::make_shared<const tl::SpriteDef>(std::move(def)));
 }
 
 struct UiFixture : ::testing::Test {

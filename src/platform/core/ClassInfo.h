@@ -106,6 +106,9 @@ class ClassInfoBase {
     virtual ~ClassInfoBase() = default;
     const std::string& name() const { return name_; }
     bool isComponent() const { return isComponent_; }
+    /// True for a component class that overrides update() (itself or through a base): only such
+    /// components join the engine's update list.
+    bool hasUpdate() const { return hasUpdate_; }
     /// Base class description (from base<B>()), or null.
     const ClassInfoBase* baseClass() const { return base_; }
     /// True when this class is `other` or derives from it.
@@ -135,6 +138,7 @@ class ClassInfoBase {
   protected:
     std::string name_;
     bool isComponent_ = false;
+    bool hasUpdate_ = false;
     const ClassInfoBase* base_ = nullptr;
     std::vector<FieldInfo> fields_;
     std::unordered_map<std::string, MethodInfo, StringHash, std::equal_to<>> methods_;
@@ -235,6 +239,9 @@ class ClassInfo : public ClassInfoBase {
         ClassInfo c;
         c.name_ = std::move(name);
         c.isComponent_ = std::is_base_of_v<Component, T>;
+        // &T::update names the most derived declaration: Component's own means no override.
+        if constexpr (std::is_base_of_v<Component, T>)
+            c.hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         T::describe(c);
         return c;
     }

@@ -109,6 +109,9 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyed_ = false;
+    bool startQueued_ = false;        // in the engine's start queue
+    std::uint32_t updateSlot_ = ~0u;  // index in the engine's update list; ~0u: not in it
+    std::uint64_t serial_ = 0;        // attach order (engine-wide): start and update order on an object
 };
 
 }  // namespace tl

@@ -11,6 +11,7 @@
 //   Time, Random, Log, guarded            time, random numbers, logging, fault containment
 //   AnimationReceiver                     what drawables take from an animator (AnimationReceiver.h)
 //   FreshOnCopy<T>                        run-time state that a copied component starts afresh
+//   prefetchRead, prefetchWrite           cache hints for hot loops (Prefetch.h)
 #include "platform/core/AnimationReceiver.h"
 #include "platform/core/Arg.h"
 #include "platform/core/ClassInfo.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"

@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Guard.h"
@@ -32,6 +34,8 @@ Engine::~Engine() {
     // Free every object without calling game hooks: the program (or test) is over.
     routines_.clear();
     invokes_.clear();
+    updates_.clear();
+    startQueue_.clear();
     for (auto& o : objects_) {
         for (auto& s : systems_) s.second->objectFreed(*o);
     }
@@ -60,10 +64,11 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(obj));
     if (parent) {
         ref.transform_.parent_ = parent;
-        parent->children_.push_back(&ref.transform_);
+        ref.transform_.insertInto(parent->kids(), parent->kids().size());
     } else {
-        scene->roots_.push_back(&ref.transform_);
+        ref.transform_.insertInto(scene->roots_, scene->roots_.size());
     }
+    ref.updateActiveInHierarchy();
     return ref;
 }
 
@@ -72,7 +77,7 @@ SceneObject& Engine::createObjectIn(Scene& scene, std::string name) {
     SceneObject& ref = *obj;
     ref.scene_ = &scene;
     objects_.push_back(std::move(obj));
-    scene.roots_.push_back(&ref.transform_);
+    ref.transform_.insertInto(scene.roots_, scene.roots_.size());
     return ref;
 }
 
@@ -80,6 +85,7 @@ Scene& Engine::addScene(std::string name, int buildIndex) {
     sceneList_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
     Scene& s = *sceneList_.back();
     if (!active_) active_ = &s;
+    hierarchyChanged();  // the scenes' order is part of the hierarchy's order
     return s;
 }
 
@@ -110,6 +116,7 @@ void Engine::callEnable(Component& c) {
         c.enabledCalled_ = true;
         guarded(c.typeName(), "onEnable", [&] { c.onEnable(); });
     }
+    if (!c.started_ && !c.destroyed_) queueStart(c);
 }
 
 void Engine::callDisable(Component& c) {
@@ -156,9 +163,10 @@ void Engine::awakePending() {
 }
 
 namespace {
-// Copies components and children of `src` onto `dst`, recording every pair in `map`.
-void copyTree(Engine& e, const SceneObject& src, SceneObject& dst, std::unordered_map<Object*, Object*>& map,
-              std::vector<Component*>& copies) {
+// Copies components and children of `src` onto `dst`, recording every pair in `map`. The copy
+// (rooted at `copyRoot`) may be placed inside the tree being copied; it is not copied again.
+void copyTree(Engine& e, const SceneObject& src, SceneObject& dst, const Transform& copyRoot,
+              std::unordered_map<Object*, Object*>& map, std::vector<Component*>& copies) {
     map[const_cast<SceneObject*>(&src)] = &dst;
     dst.setTag(src.tag());
     Transform& dt = dst.transform();
@@ -179,10 +187,10 @@ void copyTree(Engine& e, const SceneObject& src, SceneObject& dst, std::unordere
         copies.push_back(&placed);
     }
     for (Transform* ch : st.children()) {
-        if (ch->object().isDestroyed()) continue;
+        if (ch->object().isDestroyed() || ch->isChildOf(copyRoot)) continue;
         SceneObject& child = e.createObject(ch->object().name(), &dt);
         child.setActive(ch->object().activeSelf());
-        copyTree(e, ch->object(), child, map, copies);
+        copyTree(e, ch->object(), child, copyRoot, map, copies);
     }
 }
 
@@ -238,7 +246,8 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
     std::unordered_map<Object*, Object*> map;
     std::vector<Component*> copies;
     root.activeSelf_ = original.activeSelf();
-    copyTree(*this, original, root, map, copies);
+    root.updateActiveInHierarchy();
+    copyTree(*this, original, root, root.transform(), map, copies);
     if (!parent) {
         root.transform().setPosition(original.transform().position());
         root.transform().setRotation(original.transform().rotation());
@@ -258,8 +267,8 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
 
 void Engine::markDestroyed(SceneObject& obj) {
     forEachInTree(obj, [&](SceneObject& o) {
-        if (o.destroyed_) return;
-        o.destroyed_ = true;
+        if (o.isDestroyed()) return;
+        o.markDestroyedFlags();
         for (auto& c : o.components_) {
             stopRoutine(*c, 0);
             cancelInvoke(*c, {});
@@ -268,7 +277,7 @@ void Engine::markDestroyed(SceneObject& obj) {
 }
 
 void Engine::destroy(SceneObject& obj) {
-    if (obj.destroyed_) return;
+    if (obj.isDestroyed()) return;
     markDestroyed(obj);
     destroyQueue_.emplace_back(&obj);
 }
@@ -293,15 +302,14 @@ void Engine::dontDestroyOnLoad(SceneObject& obj) {
     Transform& root = obj.transform().root();
     SceneObject& r = root.object();
     if (r.scene_ == persistent_) return;
-    auto& roots = r.scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
-    persistent_->roots_.push_back(&root);
+    root.removeFrom(r.scene_->roots_);
+    root.insertInto(persistent_->roots_, persistent_->roots_.size());
     forEachInTree(r, [&](SceneObject& o) { o.scene_ = persistent_; });
 }
 
 SceneObject* Engine::findImpl(std::string_view path, bool includeInactive) const {
     auto ok = [&](const SceneObject& o) {
-        return !o.destroyed_ && (includeInactive || o.activeInHierarchy());
+        return !o.isDestroyed() && (includeInactive || o.activeInHierarchy());
     };
     if (path.find('/') == std::string_view::npos && path.find('[') == std::string_view::npos) {
         for (auto& o : objects_)
@@ -339,7 +347,7 @@ SceneObject* Engine::findImpl(std::string_view path, bool includeInactive) const
         Transform* found = nullptr;
         int seen = 0;
         for (Transform* t : candidates) {
-            if (t->object().name_ != name || t->object().destroyed_) continue;
+            if (t->object().name_ != name || t->object().isDestroyed()) continue;
             if (seen++ == index) {
                 found = t;
                 break;
@@ -361,13 +369,13 @@ SceneObject* Engine::findIncludingInactive(std::string_view p) const {
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->tag_ == tag && !o->destroyed_ && o->activeInHierarchy()) out.push_back(o.get());
+        if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
 SceneObject* Engine::findOneWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag_ == tag && !o->destroyed_ && o->activeInHierarchy()) return o.get();
+        if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
@@ -381,7 +389,7 @@ std::vector<SceneObject*> Engine::allObjects() const {
 void Engine::discardScene(Scene& scene) {
     for (auto& o : objects_)
         if (o->scene_ == &scene) {
-            o->destroyed_ = true;
+            o->markDestroyedFlags();
             for (auto& c : o->components_) {
                 c->destroyed_ = true;
                 stopRoutine(*c, 0);
@@ -393,6 +401,7 @@ void Engine::discardScene(Scene& scene) {
     for (auto& o : objects_) {
         if (o->scene_ == &scene) {
             for (auto& s : systems_) s.second->objectFreed(*o);
+            for (auto& c : o->components_) forgetComponent(*c);
         } else {
             keep.push_back(std::move(o));
         }
@@ -400,6 +409,7 @@ void Engine::discardScene(Scene& scene) {
     objects_ = std::move(keep);
     std::erase_if(sceneList_, [&](auto& s) { return s.get() == &scene; });
     if (active_ == &scene) active_ = nullptr;
+    hierarchyChanged();
 }
 
 void Engine::unloadScene(Scene& scene) {
@@ -413,6 +423,7 @@ void Engine::unloadScene(Scene& scene) {
     compactObjects();
     std::erase_if(sceneList_, [&](auto& s) { return s.get() == &scene; });
     if (active_ == &scene) active_ = nullptr;
+    hierarchyChanged();
 }
 
 void Engine::freeObject(SceneObject& obj, bool callHooks) {
@@ -429,12 +440,10 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
     // Detach from the hierarchy.
     Transform& t = obj.transform_;
     if (t.parent_) {
-        auto& sib = t.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+        t.removeFrom(t.parent_->kids());
         t.parent_ = nullptr;
     } else if (obj.scene_) {
-        auto& roots = obj.scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &t), roots.end());
+        t.removeFrom(obj.scene_->roots_);
     }
     for (SceneObject* o : tree) {
         for (auto& s : systems_) s.second->objectFreed(*o);
@@ -445,7 +454,11 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
 
 void Engine::compactObjects() {
     // Freed objects have their liveness cleared; drop them in one pass over the list.
-    std::erase_if(objects_, [](auto& o) { return o->liveness()->target == nullptr; });
+    std::erase_if(objects_, [this](auto& o) {
+        if (o->liveness()->target != nullptr) return false;
+        for (auto& c : o->components_) forgetComponent(*c);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- delayed calls and routines
@@ -599,32 +612,154 @@ void Engine::runPhase(Phase p) {
     for (System* s : list) guarded(typeid(*s).name(), "run", [&] { s->run(*this); });
 }
 
-void Engine::runStarts() {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            Component& c = *o->components_[j];
-            if (c.started_ || !c.awoken_ || !c.isActiveAndEnabled()) continue;
-            c.started_ = true;
-            guarded(c.typeName(), "start", [&] { c.start(); });
-        }
+namespace {
+// Min-heap order of the start pass: earliest created first.
+bool laterStart(const std::uint64_t a0, const std::uint64_t a1, const std::uint64_t b0,
+                const std::uint64_t b1) {
+    return a0 != b0 ? a0 > b0 : a1 > b1;
+}
+}  // namespace
+
+void Engine::queueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    StartEntry e{c.object().serial_, c.serial_, Ref<Component>(&c)};
+    // During the pass, one that a walk of every object would still reach this time joins it: on
+    // an object made before the pass, after the component being started.
+    const bool joinsPass = inStartPass_ && e.object < startLimit_ &&
+                           laterStart(e.object, e.component, startLast_[0], startLast_[1]);
+    auto later = [](const StartEntry& a, const StartEntry& b) {
+        return laterStart(a.object, a.component, b.object, b.component);
+    };
+    if (joinsPass) {
+        startHeap_.push_back(std::move(e));
+        std::push_heap(startHeap_.begin(), startHeap_.end(), later);
+    } else {
+        startQueue_.push_back(std::move(e));
     }
 }
 
-void Engine::runUpdates() {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        size_t m = o->components_.size();
-        for (size_t j = 0; j < m; ++j) {
-            Component& c = *o->components_[j];
-            if (!c.started_ || !c.isActiveAndEnabled()) continue;
-            guarded(c.typeName(), "update", [&] { c.update(); });
-        }
+void Engine::runStarts() {
+    // Only the queued components are looked at: after everything has started this is a check
+    // of an empty list, whatever the number of objects.
+    if (startQueue_.empty() || inStartPass_) return;
+    auto later = [](const StartEntry& a, const StartEntry& b) {
+        return laterStart(a.object, a.component, b.object, b.component);
+    };
+    startHeap_ = std::move(startQueue_);
+    startQueue_.clear();
+    std::make_heap(startHeap_.begin(), startHeap_.end(), later);
+    inStartPass_ = true;
+    startLimit_ = nextSerial_;
+    startLast_[0] = startLast_[1] = 0;
+    while (!startHeap_.empty()) {
+        std::pop_heap(startHeap_.begin(), startHeap_.end(), later);
+        StartEntry e = std::move(startHeap_.back());
+        startHeap_.pop_back();
+        Component* c = e.target.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        // Disabled or inactive now: queued again by its next onEnable.
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        startLast_[0] = e.object;
+        startLast_[1] = e.component;
+        c->started_ = true;
+        if (c->classInfo().hasUpdate()) listForUpdate(*c);
+        guarded(c->typeName(), "start", [&] { c->start(); });
     }
+    inStartPass_ = false;
+}
+
+void Engine::listForUpdate(Component& c) {
+    if (c.updateSlot_ != ~0u) return;
+    const UpdateEntry e{&c, c.object().serial_, c.serial_};
+    if (!updates_.empty()) {
+        const UpdateEntry& last = updates_.back();
+        if (laterStart(last.object, last.component, e.object, e.component)) updatesUnsorted_ = true;
+    }
+    c.updateSlot_ = static_cast<std::uint32_t>(updates_.size());
+    updates_.push_back(e);
+}
+
+void Engine::forgetComponent(Component& c) {
+    if (c.updateSlot_ == ~0u) return;
+    updates_[c.updateSlot_].target = nullptr;
+    c.updateSlot_ = ~0u;
+    ++deadUpdates_;
+}
+
+void Engine::tidyUpdates() {
+    if (deadUpdates_ > 0) {
+        std::erase_if(updates_, [](const UpdateEntry& e) { return e.target == nullptr; });
+        deadUpdates_ = 0;
+    }
+    if (updatesUnsorted_) {
+        std::sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+            return laterStart(b.object, b.component, a.object, a.component);
+        });
+        updatesUnsorted_ = false;
+    }
+    for (size_t i = 0; i < updates_.size(); ++i)
+        updates_[i].target->updateSlot_ = static_cast<std::uint32_t>(i);
+}
+
+void Engine::runUpdates() {
+    // The list holds only started components that have an update, so objects without one cost
+    // nothing here. Components started during the pass are appended and wait for the next frame.
+    if (updatePasses_ == 0 && (deadUpdates_ > 0 || updatesUnsorted_)) tidyUpdates();
+    ++updatePasses_;
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updates_[i].target;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        guarded(c->typeName(), "update", [c] { c->update(); });
+    }
+    --updatePasses_;
+}
+
+std::uint32_t Engine::hierarchyRank(const Transform& t) {
+    if (rankedVersion_ != hierarchyVersion_) {
+        // One depth-first walk: scenes in load order, the persistent holder last.
+        std::uint32_t next = 0;
+        std::vector<Transform*> stack;
+        auto walk = [&](const Scene& scene) {
+            for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) stack.push_back(*it);
+            while (!stack.empty()) {
+                Transform* x = stack.back();
+                stack.pop_back();
+                x->owner_->hierarchyRank_ = next++;
+                const auto& kids = x->owner_->children_;
+                for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+            }
+        };
+        for (auto& s : sceneList_)
+            if (!s->persistent_) walk(*s);
+        walk(*persistent_);
+        rankedVersion_ = hierarchyVersion_;
+    }
+    return t.owner_->hierarchyRank_;
+}
+
+Transform& Engine::acquireTransform(SceneObject& owner) {
+    static_assert(std::is_trivially_destructible_v<Transform>,
+                  "pooled transforms are dropped with their chunk");
+    if (!freeTransforms_.empty()) {
+        Transform& t = *freeTransforms_.back();
+        freeTransforms_.pop_back();
+        t.reset(owner);
+        return t;
+    }
+    if (transformChunks_.empty() || transformsUsed_ == kTransformChunk) {
+        transformChunks_.push_back(std::make_unique<TransformSlot[]>(kTransformChunk));
+        transformsUsed_ = 0;
+    }
+    TransformSlot& slot = transformChunks_.back()[transformsUsed_++];
+    return *std::construct_at(reinterpret_cast<Transform*>(slot.bytes), owner);
+}
+
+void Engine::releaseTransform(Transform& t) {
+    t.owner_ = nullptr;
+    freeTransforms_.push_back(&t);
 }
 
 void Engine::runDestroyQueue() {
@@ -648,6 +783,7 @@ void Engine::runDestroyQueue() {
             callDisable(*c);
             if (c->awoken_) guarded(c->typeName(), "onDestroy", [&] { c->onDestroy(); });
             c->severRefs();
+            forgetComponent(*c);
             auto& list = c->object().components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }

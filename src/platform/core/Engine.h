@@ -9,6 +9,7 @@
 //   systems      engine-wide services attached by the modules (tweens, pointer, physics, ...)
 //   time/random  time(), random()
 //   scenes       scenes() (SceneManager.h)
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,7 +96,7 @@ class Engine {
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (auto* c : o->getComponents<T>()) out.push_back(c);
         }
         return out;
@@ -103,7 +104,7 @@ class Engine {
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
             if (auto* c = o->getComponent<T>()) return c;
         }
         return nullptr;
@@ -190,9 +191,25 @@ class Engine {
     /// Number of running routines (all components).
     size_t routineCount() const { return routines_.size(); }
 
-    // ---- internal, for SceneObject/Component ----
+    // ---- hierarchy order ----
+    /// Bumped on every change of the hierarchy's order: an object added, removed, re-parented or
+    /// moved among its siblings, a scene added or removed. Caches of drawing order compare it.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    /// The place of `t` in the hierarchy's order (scenes in load order, the persistent holder
+    /// last, parents before children, siblings in order): a number that sorts like Order.h's
+    /// hierarchyKey. Recomputed in one walk of every tree after a change, else a read.
+    std::uint32_t hierarchyRank(const Transform& t);
+
+    // ---- internal, for SceneObject/Component/Transform ----
     void refreshActivation(SceneObject& root);
     void componentAttached(Component& c);
+    /// The next number of the engine-wide creation order (objects and components).
+    std::uint64_t nextObjectSerial() { return nextSerial_++; }
+    /// Records a change of the hierarchy's order (see hierarchyVersion).
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    /// A transform from the engine's pool for a new object; released when the object is freed.
+    Transform& acquireTransform(SceneObject& owner);
+    void releaseTransform(Transform& t);
 
   private:
     struct Invocation {
@@ -216,6 +233,14 @@ class Engine {
     void runPhase(Phase p);
     void runStarts();
     void runUpdates();
+    /// Puts an awoken, unstarted component into the start queue (once).
+    void queueStart(Component& c);
+    /// Adds a started component with an update to the update list.
+    void listForUpdate(Component& c);
+    /// Takes a component that is about to be freed out of the update list.
+    void forgetComponent(Component& c);
+    /// Puts the update list back into creation order, without the freed entries.
+    void tidyUpdates();
     void runInvokes();
     void runRoutines();
     /// One step of a routine; true when it finished (or failed). Frames stopped meanwhile are freed
@@ -235,11 +260,46 @@ class Engine {
     float fixedStep_ = 1.0f / 60.0f;
     bool quit_ = false;
     int building_ = 0;
+    // Transforms of every object, close together: chunks of kTransformChunk line-sized slots,
+    // filled in order, freed slots reused (declared before the objects: they outlive them).
+    struct alignas(Transform) TransformSlot {
+        std::byte bytes[sizeof(Transform)];
+    };
+    static constexpr size_t kTransformChunk = 1024;
+    std::vector<std::unique_ptr<TransformSlot[]>> transformChunks_;
+    size_t transformsUsed_ = 0;  // slots handed out of the last chunk
+    std::vector<Transform*> freeTransforms_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<Scene>> sceneList_;
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::uint64_t nextSerial_ = 1;
+    std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t rankedVersion_ = 0;  // the version hierarchyRank's numbers were computed for
+    // Components waiting for start: awoken, not started, queued at their onEnable. runStarts takes
+    // them in creation order (object, then component), the order a walk of every object gives.
+    struct StartEntry {
+        std::uint64_t object;
+        std::uint64_t component;
+        Ref<Component> target;
+    };
+    std::vector<StartEntry> startQueue_;
+    std::vector<StartEntry> startHeap_;  // the pass being run (a min-heap by creation order)
+    bool inStartPass_ = false;
+    std::uint64_t startLast_[2] = {0, 0};  // creation order of the component started last
+    std::uint64_t startLimit_ = 0;         // objects made during the pass wait for the next one
+    // Started components that have an update, in creation order; a freed one leaves a null entry
+    // until tidyUpdates. Disabled or inactive ones stay in place and are skipped.
+    struct UpdateEntry {
+        Component* target;
+        std::uint64_t object;
+        std::uint64_t component;
+    };
+    std::vector<UpdateEntry> updates_;
+    size_t deadUpdates_ = 0;
+    bool updatesUnsorted_ = false;
+    int updatePasses_ = 0;  // > 0 while runUpdates iterates the list
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -6,21 +6,34 @@
 namespace tl {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(&engine),
+      serial_(engine.nextObjectSerial()),
+      transform_(engine.acquireTransform(*this)),
+      name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    engine_->releaseTransform(transform_);
+}
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const SceneObject& o = t->object();
-        if (!o.activeSelf_ || o.destroyed_) return false;
-    }
-    return true;
+void SceneObject::updateActiveInHierarchy() {
+    const Transform* p = transform_.parent_;
+    const bool on = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
+    activeInHierarchy_ = on;
+    transform_.activeInHierarchy_ = on;
+    for (Transform* c : children_) c->owner_->updateActiveInHierarchy();
+}
+
+void SceneObject::markDestroyedFlags() {
+    destroyed_ = true;
+    activeInHierarchy_ = false;
+    transform_.destroyed_ = true;
+    transform_.activeInHierarchy_ = false;
 }
 
 void SceneObject::setActive(bool on) {
-    if (activeSelf_ == on || destroyed_) return;
+    if (activeSelf_ == on || isDestroyed()) return;
     activeSelf_ = on;
+    updateActiveInHierarchy();
     engine_->refreshActivation(*this);
 }
 
@@ -37,6 +50,7 @@ std::string SceneObject::path() const {
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
+    c->serial_ = engine_->nextObjectSerial();
     components_.push_back(std::move(c));
     engine_->componentAttached(ref);
     return ref;

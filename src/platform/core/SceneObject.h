@@ -1,5 +1,6 @@
 #pragma once
 // SceneObject: a named, tagged object of a scene with a transform and components in order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ class SceneObject : public Object {
 
     /// The object's own active flag.
     bool activeSelf() const { return activeSelf_; }
-    /// Active itself and every ancestor, and not destroyed.
-    bool activeInHierarchy() const;
+    /// Active itself and every ancestor, and not destroyed (kept up to date, not computed).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Sets the own active flag; components get onEnable/onDisable, routines stop on deactivation.
     void setActive(bool on);
 
@@ -114,6 +115,11 @@ class SceneObject : public Object {
   private:
     friend class Engine;
     friend class Transform;
+    /// Recomputes the active-in-hierarchy flag of this object and its descendants from their
+    /// own flags and the parent's (after a change of active flag, parent or destroyed flag).
+    void updateActiveInHierarchy();
+    /// Marks the object destroyed (and so inactive), here and on its transform.
+    void markDestroyedFlags();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -122,12 +128,17 @@ class SceneObject : public Object {
     }
 
     Engine* engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The flags are kept on the transform too, for loops that read only transforms.
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;    // active itself and every ancestor, none destroyed
+    std::uint32_t hierarchyRank_ = 0;  // place in the hierarchy's order (Engine::hierarchyRank)
+    std::uint64_t serial_;             // creation order: the engine's start and update order follows it
+    Transform& transform_;             // in the engine's pool of transforms
     Scene* scene_ = nullptr;
-    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<Transform*> children_;  // the transform's children, in order
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -104,35 +104,82 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
 }
 
+const std::vector<Transform*>& Transform::children() const {
+    return owner_->children_;
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
+
+std::vector<Transform*>& Transform::kids() const {
+    return owner_->children_;
+}
+
+void Transform::reset(SceneObject& owner) {
+    parent_ = nullptr;
+    localPos_ = glm::vec3(0.0f);
+    localRot_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    localScale_ = glm::vec3(1.0f);
+    destroyed_ = false;
+    activeInHierarchy_ = true;
+    siblingIndex_ = 0;
+    owner_ = &owner;
+}
+
 Transform* Transform::child(int i) const {
     if (i < 0 || i >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(i)];
+    return kids()[static_cast<size_t>(i)];
 }
 
 Transform* Transform::find(std::string_view name) const {
-    for (Transform* c : children_)
+    for (Transform* c : kids())
         if (c->object().name() == name) return c;
     return nullptr;
 }
 
 std::vector<Transform*>& Transform::siblings() {
-    if (parent_) return parent_->children_;
+    if (parent_) return parent_->kids();
     return owner_->scene_->roots_;
 }
 
-int Transform::siblingIndex() const {
-    auto& s = const_cast<Transform*>(this)->siblings();
-    auto it = std::find(s.begin(), s.end(), this);
-    return it == s.end() ? 0 : static_cast<int>(it - s.begin());
+void Transform::renumber(std::vector<Transform*>& list, size_t from) {
+    for (size_t i = from; i < list.size(); ++i) list[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
+}
+
+void Transform::insertInto(std::vector<Transform*>& list, size_t at) {
+    at = std::min(at, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+    renumber(list, at);
+    owner_->engine().hierarchyChanged();
+}
+
+void Transform::removeFrom(std::vector<Transform*>& list) {
+    const size_t at = siblingIndex_;
+    if (at >= list.size() || list[at] != this) return;  // not in this list
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    renumber(list, at);
+    owner_->engine().hierarchyChanged();
 }
 
 void Transform::setSiblingIndex(int i) {
     auto& s = siblings();
-    auto it = std::find(s.begin(), s.end(), this);
-    if (it == s.end()) return;
-    s.erase(it);
-    size_t at = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(s.size())));
-    s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), this);
+    const size_t from = siblingIndex_;
+    if (from >= s.size() || s[from] != this) return;
+    const size_t to = static_cast<size_t>(std::clamp(i, 0, static_cast<int>(s.size()) - 1));
+    if (to == from) return;
+    // Shift the ones in between by one place; only they and this one change index.
+    if (to < from)
+        std::rotate(s.begin() + static_cast<std::ptrdiff_t>(to),
+                    s.begin() + static_cast<std::ptrdiff_t>(from),
+                    s.begin() + static_cast<std::ptrdiff_t>(from + 1));
+    else
+        std::rotate(s.begin() + static_cast<std::ptrdiff_t>(from),
+                    s.begin() + static_cast<std::ptrdiff_t>(from + 1),
+                    s.begin() + static_cast<std::ptrdiff_t>(to + 1));
+    for (size_t k = std::min(from, to); k <= std::max(from, to); ++k)
+        s[k]->siblingIndex_ = static_cast<std::uint32_t>(k);
+    owner_->engine().hierarchyChanged();
 }
 
 bool Transform::isChildOf(const Transform& t) const {
@@ -154,11 +201,10 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
 
-    auto& old = siblings();
-    old.erase(std::remove(old.begin(), old.end(), this), old.end());
+    removeFrom(siblings());
     parent_ = parent;
     if (parent) {
-        parent->children_.push_back(this);
+        insertInto(parent->kids(), parent->kids().size());
         // A child lives in its parent's scene.
         if (owner_->scene_ != parent->owner_->scene_) {
             Scene* s = parent->owner_->scene_;
@@ -167,12 +213,13 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 t->owner_->scene_ = s;
-                for (auto* c : t->children_) stack.push_back(c);
+                for (auto* c : t->kids()) stack.push_back(c);
             }
         }
     } else {
-        owner_->scene_->roots_.push_back(this);
+        insertInto(owner_->scene_->roots_, owner_->scene_->roots_.size());
     }
+    owner_->updateActiveInHierarchy();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);

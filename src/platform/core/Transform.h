@@ -2,6 +2,15 @@
 // Transform: position, rotation and scale of a scene object, local to its parent, and the ordered
 // list of its children. Rotation is a quaternion; Euler angles are in degrees, applied z, then x,
 // then y (so a 2D turn is a pure z angle), and read back in the range [0, 360).
+//
+// Layout: a transform is one cache line, kept in its engine's pool of transforms (apart from its
+// object), and holds everything a hot loop reads of an object: the parent, the local position,
+// rotation and scale, the owner's destroyed and active-in-hierarchy flags and the owner. A tween
+// or a draw pass so touches one line per object, and the transforms of many objects lie close
+// together. The list of children lives with the object. Each transform knows its index among its
+// siblings (kept when siblings are added, removed or reordered), so siblingIndex() is a read,
+// not a search.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -11,7 +20,7 @@ namespace tl {
 
 class SceneObject;
 
-class Transform {
+class alignas(64) Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -55,14 +64,18 @@ class Transform {
     /// rotation and scale; otherwise the local values stay. Cycles are refused (returns false).
     bool setParent(Transform* parent, bool keepWorld = true);
     /// Children in order.
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& children() const;
+    int childCount() const;
     /// Child i, or null when out of range.
     Transform* child(int i) const;
     /// Direct child by name, or null.
     Transform* find(std::string_view name) const;
+    /// True once the owning object is destroyed (SceneObject::isDestroyed, read from this line).
+    bool ownerDestroyed() const { return destroyed_; }
+    /// The owning object's active-in-hierarchy flag (SceneObject::activeInHierarchy), from this line.
+    bool ownerActiveInHierarchy() const { return activeInHierarchy_; }
     /// Index among the parent's children (or among the scene's roots).
-    int siblingIndex() const;
+    int siblingIndex() const { return static_cast<int>(siblingIndex_); }
     /// Moves this transform to index i among its siblings (clamped).
     void setSiblingIndex(int i);
     void setAsFirstSibling() { setSiblingIndex(0); }
@@ -80,14 +93,28 @@ class Transform {
   private:
     friend class SceneObject;
     friend class Engine;
+    /// The list of children (kept by the owner).
+    std::vector<Transform*>& kids() const;
+    /// Makes a pooled transform new again for `owner`.
+    void reset(SceneObject& owner);
     std::vector<Transform*>& siblings();
+    /// Puts this transform into `list` (its new siblings) at index `at`, renumbering those after it.
+    void insertInto(std::vector<Transform*>& list, size_t at);
+    /// Takes this transform out of its siblings' list, renumbering those after it.
+    void removeFrom(std::vector<Transform*>& list);
+    /// Sets the sibling index of list[from] onwards.
+    static void renumber(std::vector<Transform*>& list, size_t from);
 
-    SceneObject* owner_;
+    // One cache line (see the layout note at the top).
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPos_{0.0f};
     glm::quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    bool destroyed_ = false;         // the owner's destroyed flag (SceneObject::isDestroyed)
+    bool activeInHierarchy_ = true;  // the owner and every ancestor active, none destroyed
+    std::uint32_t siblingIndex_ = 0;
+    SceneObject* owner_;
 };
+static_assert(sizeof(Transform) == 64, "a transform is one cache line");
 
 }  // namespace tl

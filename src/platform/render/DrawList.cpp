@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
-#include "platform/render/Order.h"
+#include "platform/core/Prefetch.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace tl {
@@ -48,7 +49,7 @@ void DrawList::addInPlace(Component& c, const DrawsInPlace& drawer) {
     inPlace_.push_back({Ref<Component>(&c), &drawer});
 }
 
-void DrawList::sortInPlace(Engine& e) {
+void DrawList::sortInPlace(Engine&) {
     std::erase_if(inPlace_, [](const InPlaceEntry& en) { return !en.component; });
     canvasInPlace_.clear();
     worldInPlace_.clear();
@@ -58,42 +59,64 @@ void DrawList::sortInPlace(Engine& e) {
         if (drawnByCanvas_ && drawnByCanvas_(c->object()))
             canvasInPlace_.push_back({&c->object(), en.drawer});
         else
-            worldInPlace_.push_back({en.drawer, hierarchyKey(c->object(), e)});
+            worldInPlace_.push_back({en.drawer, &c->transform(), 0});
     }
-    std::stable_sort(worldInPlace_.begin(), worldInPlace_.end(),
-                     [](const WorldInPlace& a, const WorldInPlace& b) { return a.key < b.key; });
 }
+
+namespace {
+// The world z of a transform's origin: T + R (S p) up the parents. The same map as the
+// transform's matrix, without building one matrix per ancestor (a 2D turn leaves z exact).
+float worldZ(const Transform& t) {
+    glm::vec3 p = t.localPosition();
+    for (const Transform* a = t.parent(); a; a = a->parent())
+        p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+    return p.z;
+}
+}  // namespace
 
 void DrawList::addWorldSprites(Engine& e) {
     // The in-place drawables outside every canvas go among the sprites at sorting order 0, by
-    // hierarchy: before the first sprite that comes after them.
+    // hierarchy: before the first sprite that comes after them. Ranks are read here, after the
+    // sources drawn before this layer, so they match the sprites' ranks.
+    for (WorldInPlace& w : worldInPlace_) w.rank = e.hierarchyRank(*w.transform);
+    std::stable_sort(worldInPlace_.begin(), worldInPlace_.end(),
+                     [](const WorldInPlace& a, const WorldInPlace& b) { return a.rank < b.rank; });
     size_t next = 0;
-    auto addWorldUpTo = [&](const SpriteRenderer* s) {
+    auto addWorldUpTo = [&](const SpriteRenderer* s, const Transform* tr) {
         if (next >= worldInPlace_.size()) return;
-        std::vector<int> key;
-        if (s && s->sortingOrder == 0) key = hierarchyKey(s->object(), e);
+        const std::uint32_t rank = s && s->sortingOrder == 0 ? e.hierarchyRank(*tr) : 0;
         while (next < worldInPlace_.size() &&
-               (!s || s->sortingOrder > 0 || (s->sortingOrder == 0 && worldInPlace_[next].key < key))) {
+               (!s || s->sortingOrder > 0 || (s->sortingOrder == 0 && worldInPlace_[next].rank < rank))) {
             const DrawsInPlace* d = worldInPlace_[next++].drawer;
             guarded("DrawList", "in-place items", [&] { d->addDrawItems(*this, 1.0f); });
         }
     };
-    for (SpriteRenderer* s : SpriteRenderer::inDrawOrder(e)) {
-        addWorldUpTo(s);
-        if (!(s->color.a > 0.0f)) continue;
-        DrawItem it;
+    const auto& order = SpriteRenderer::drawOrder(e);
+    items_.reserve(items_.size() + order.size());
+    constexpr size_t kAhead = 8;  // how far ahead a renderer's lines are asked for
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(order[i + kAhead].renderer);
+            prefetchRead(ahead);
+            prefetchRead(ahead + 64);
+        }
+        const SpriteRenderer& s = *order[i].renderer;
+        const Transform& tr = *order[i].transform;
+        addWorldUpTo(&s, &tr);
+        if (!(s.color.a > 0.0f)) continue;
+        DrawItem& it = items_.emplace_back();  // filled in place: no item is copied
         it.kind = DrawKind::Sprite;
-        it.object = &s->object();
-        it.sprite = s->sprite;
-        it.color = glm::clamp(s->color, glm::vec4(0.0f), glm::vec4(1.0f));
-        it.flipX = s->flipX;
-        it.flipY = s->flipY;
-        glm::vec2 half = s->size() * 0.5f;
-        placeBox(worldAffine(s->transform()), -half, half, it);
-        it.center.z = s->transform().position().z;
-        add(std::move(it));
+        it.layer = currentLayer_;
+        it.object = &tr.object();
+        it.sprite = s.sprite;
+        it.color = glm::clamp(s.color, glm::vec4(0.0f), glm::vec4(1.0f));
+        it.flipX = s.flipX;
+        it.flipY = s.flipY;
+        const glm::vec2 half = s.size() * 0.5f;
+        placeBox(worldAffine(tr), -half, half, it);
+        it.center.z = worldZ(tr);
     }
-    addWorldUpTo(nullptr);
+    addWorldUpTo(nullptr, nullptr);
 }
 
 void DrawList::build(Engine& e) {

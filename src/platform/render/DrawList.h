@@ -34,6 +34,7 @@
 //   sprite        what to draw; an empty sprite is a plain quad of the colour
 //   fillMethod, fillOrigin, fillAmount, fillClockwise    Image fill (FillMethod::None: whole)
 //   text, fontSize (line height in world units), align  Text; the quad is the text's box
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -135,7 +136,8 @@ class DrawList : public System {
     };
     struct WorldInPlace {
         const DrawsInPlace* drawer;
-        std::vector<int> key;  // hierarchyKey of its object
+        const Transform* transform;  // of its object
+        std::uint32_t rank;          // Engine::hierarchyRank of that transform, read when drawn
     };
     void sortInPlace(Engine& e);
     void addWorldSprites(Engine& e);

@@ -6,6 +6,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/core/AnimationReceiver.h"
 #include "platform/core/Core.h"
+#include "platform/core/FreshOnCopy.h"
 
 namespace tl {
 
@@ -35,6 +36,22 @@ class SpriteRenderer : public Component, public AnimationReceiver {
     glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }
     /// The active, enabled sprite renderers in drawing order.
     static std::vector<SpriteRenderer*> inDrawOrder(Engine& e);
+
+    /// One renderer of the drawing order and its object's transform.
+    struct Drawn {
+        SpriteRenderer* renderer;
+        const Transform* transform;
+    };
+    /// The active, enabled sprite renderers in drawing order, into a list kept by the engine
+    /// (valid until the next call): sorted again only after a change of the hierarchy, of a
+    /// sortingOrder or of the renderers; otherwise one pass and no allocation.
+    static const std::vector<Drawn>& drawOrder(Engine& e);
+    /// Lets the list know the renderer goes.
+    void onDestroy() override;
+
+  private:
+    friend class SpriteList;
+    FreshOnCopy<bool> listed_;  // in the engine's sprite list (a copy is not)
 };
 
 }  // namespace tl

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +61,8 @@ bool parsePoint(const std::string& s, float& x, float& y) {
     return parseFloat(s.substr(0, comma), x) && parseFloat(s.substr(comma + 1), y);
 }
 
-ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::make_unique<LogCapture>()) {
+ScenarioRunner::ScenarioRunner(Engine& engine, std::unique_ptr<LogCapture> capture)
+    : engine_(engine), capture_(capture ? std::move(capture) : std::make_unique<LogCapture>()) {
     detail::addTransformCommands(*this);
     addCommand("load", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         if (a.size() != 1) return err = "usage: load SCENE", false;
@@ -106,12 +108,17 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine), capture_(std::
         if (n == 0) return err = "no such line was logged", false;
         return true;
     });
+    // expect nolog "TEXT": no line logged so far contains TEXT; a failure quotes the first that does.
     addCommand("expect nolog", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
         if (a.size() != 1) return err = "usage: expect nolog \"TEXT\"", false;
-        int n = r.logs().count(a[0]);
-        if (n != 0) return err = "found " + std::to_string(n) + " matching lines", false;
-        return true;
+        const auto& lines = r.logs().lines();
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(a[0]) != std::string::npos;
+        });
+        if (first == lines.end()) return true;
+        err = "found " + std::to_string(r.logs().count(a[0])) + " matching lines, the first: " + *first;
+        return false;
     });
     addCommand("expect active", [](ScenarioRunner& r, const std::vector<std::string>& a, std::string& err) {
         r.countCheck();
@@ -314,8 +321,10 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
             return 1;
         }
     }
-    std::fprintf(stdout, "%s: %d commands\n%d passed, 0 failed\n", name.c_str(), commandsRun, checked_);
-    std::fflush(stdout);
+    if (summary_) {
+        std::fprintf(stdout, "%s: %d commands\n%d passed, 0 failed\n", name.c_str(), commandsRun, checked_);
+        std::fflush(stdout);
+    }
     return 0;
 }
 

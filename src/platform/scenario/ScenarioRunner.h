@@ -11,6 +11,8 @@
 //   forget log              forgets the lines captured so far (long runs; expect log then sees
 //                           only later lines)
 //   setFrameLimit(n)        a script that would run more than n frames fails at that line
+// Expectations on the log see the lines since the runner's capture began: the program hands over
+// one started before its first scene, so a script's checks cover the whole run.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +32,10 @@ class ScenarioRunner {
     using Command =
         std::function<bool(ScenarioRunner&, const std::vector<std::string>& args, std::string& error)>;
 
-    explicit ScenarioRunner(Engine& engine);
+    /// A runner over the engine. `capture`, when given, is a log capture the caller started
+    /// earlier (before the first scene loaded), whose lines the expectations then include;
+    /// without one the runner captures from its own creation.
+    explicit ScenarioRunner(Engine& engine, std::unique_ptr<LogCapture> capture = nullptr);
     ~ScenarioRunner();
 
     /// Adds a command. `name` is one word ("tap") or two ("expect alpha"); two-word names are
@@ -39,6 +44,9 @@ class ScenarioRunner {
     /// Runs a script file; returns 0 when every line held, 1 when one failed, 2 when the file
     /// cannot be read. Stops at the first failing line and prints it with what was found.
     int runFile(const std::string& path);
+    /// Whether a run that held prints its summary ("N commands", "N passed"); on by default.
+    /// A failing line is always printed.
+    void setSummary(bool on) { summary_ = on; }
     /// Runs script text (name is used in messages).
     int runText(const std::string& text, const std::string& name = "script");
 
@@ -51,7 +59,7 @@ class ScenarioRunner {
     void frames(int n);
     /// Advances frames until `seconds` of game time have passed (at least one frame).
     void advance(float seconds);
-    /// Lines logged since the runner was created.
+    /// Lines logged since the capture began.
     const LogCapture& logs() const { return *capture_; }
     /// Number of expectations checked so far.
     int checked() const { return checked_; }
@@ -79,6 +87,7 @@ class ScenarioRunner {
     long long frameLimit_ = 0;
     long long framesRun_ = 0;
     bool overran_ = false;
+    bool summary_ = true;
 };
 
 /// Parses "x,y" into two floats; false when malformed.

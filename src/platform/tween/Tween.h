@@ -206,21 +206,27 @@ class TweenSystem : public System {
     void objectFreed(SceneObject& obj) override;
 
   private:
-    // Per-tween state read every frame. Plain data; callbacks and paths sit in Cold.
-    struct Hot {
-        SceneObject* obj;    // null for an unowned value tween; cleared via objectFreed
-        float elapsed;       // seconds into the current run; negative while the delay lasts
-        float duration;      // seconds of one run
-        float delay;         // the requested delay, kept to compare requests
-        std::uint32_t slot;  // index into slots_, which maps ids to positions
-        std::uint32_t cold;  // index into cold_, or kNoCold
+    // Per-tween state read every frame, one cache line a tween: the target's transform (whose
+    // first line holds the owner's destroyed flag, the parent and the local position, so a
+    // plain move touches one line of the target too), the times, the start and the end.
+    // Callbacks and paths sit in Cold.
+    struct alignas(64) Hot {
+        Transform* target;  // null for an unowned value tween; its object ends its tweens when freed
+        float elapsed;      // seconds into the current run; negative while the delay lasts
+        float duration;     // seconds of one run
+        glm::vec3 from;     // start value (read when the tween starts)
+        glm::vec3 to;       // target (x only for value tweens)
         TweenKind kind;
         Ease ease;
         LoopType loop;
         std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold
-        glm::vec3 from;      // start value (read when the tween starts)
-        glm::vec3 to;        // target (x only for value tweens)
+        float delay;         // the requested delay, kept to compare requests
+        std::uint32_t slot;  // index into slots_, which maps ids to positions
+        std::uint32_t cold;  // index into cold_, or kNoCold
+        /// The object the tween belongs to (null for an unowned value tween).
+        SceneObject* obj() const { return target ? &target->object() : nullptr; }
     };
+    static_assert(sizeof(Hot) == 64, "a tween's hot state is one cache line");
     // Callbacks and path data of the tweens that have any.
     struct Cold {
         Ref<SceneObject> receiver;

@@ -5,6 +5,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 #include "platform/tween/Tween.h"
 
 namespace tl {
@@ -20,6 +21,8 @@ constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // A run counts as done this close to its duration: frame steps summed in float fall a hair short
 // (60 steps of 1/60 s make 0.99999...), which would otherwise cost a whole extra frame.
 constexpr float kEndSlack = 1e-5f;
+// How many tweens ahead the step asks for a target's cache line.
+constexpr size_t kPrefetchAhead = 16;
 
 // The value at progress v; the ends are exact so that a finished tween lands on its target.
 inline glm::vec3 mixExact(const glm::vec3& a, const glm::vec3& b, float v) {
@@ -105,7 +108,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
     if (obj && obj->isDestroyed()) return {};
 
     Hot h{};
-    h.obj = obj;
+    h.target = obj ? &obj->transform() : nullptr;
     h.duration = sanitizeSeconds(o.duration);
     h.delay = sanitizeSeconds(o.delay);
     h.elapsed = -h.delay;
@@ -214,8 +217,8 @@ bool TweenSystem::sameRequest(const Hot& run, const Hot& req, const TweenOptions
 
 void TweenSystem::begin(Hot& t) {
     t.flags |= kStarted;
-    if (!t.obj) return;  // unowned value tween: nothing to read
-    Transform& tr = t.obj->transform();
+    if (!t.target) return;  // unowned value tween: nothing to read
+    Transform& tr = *t.target;
     switch (t.kind) {
         case TweenKind::Move:
             if (t.flags & kPath) {
@@ -267,8 +270,8 @@ void TweenSystem::kill(Hot& t) {
     Slot& slot = slots_[t.slot];
     if (++slot.gen == 0) slot.gen = 1;
     freeSlots_.push_back(t.slot);
-    if (!t.obj) return;
-    auto it = byObject_.find(t.obj);
+    if (!t.target) return;
+    auto it = byObject_.find(t.obj());
     if (it == byObject_.end()) return;
     PerObject& po = it->second;
     if (t.kind == TweenKind::Value) {
@@ -350,10 +353,13 @@ void TweenSystem::step(float gameDt, float realDt) {
     // vector may grow (and move) inside a callback, so no reference is held across one.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The tweens are read in order, their targets are not: ask for a target a few tweens
+        // ahead so its line is on its way while these are worked out.
+        if (i + kPrefetchAhead < n) prefetchWrite(tweens_[i + kPrefetchAhead].target);
         Hot& t = tweens_[i];
         if (!(t.flags & kAlive)) continue;
-        SceneObject* obj = t.obj;
-        if (obj && obj->isDestroyed()) {
+        Transform* target = t.target;
+        if (target && target->ownerDestroyed()) {
             kill(t);
             continue;
         }
@@ -391,7 +397,7 @@ void TweenSystem::step(float gameDt, float realDt) {
 
         if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
             // The common case: a plain move without callbacks.
-            setWorldPosition(obj->transform(), mixExact(t.from, t.to, v));
+            setWorldPosition(*target, mixExact(t.from, t.to, v));
             if (finished) kill(t);
             continue;
         }
@@ -404,8 +410,8 @@ void TweenSystem::step(float gameDt, float realDt) {
 void TweenSystem::advanceWithCallbacks(size_t index, float v, bool finished) {
     Hot& t = tweens_[index];
     float reported = v;
-    if (t.obj) {
-        Transform& tr = t.obj->transform();
+    if (t.target) {
+        Transform& tr = *t.target;
         switch (t.kind) {
             case TweenKind::Move:
                 if (t.flags & kPath) {
@@ -449,7 +455,7 @@ void TweenSystem::advanceWithCallbacks(size_t index, float v, bool finished) {
 
     Hot& again = tweens_[index];
     if (!(again.flags & kAlive)) return;  // stopped or replaced by its own update callback
-    if (again.obj && again.obj->isDestroyed()) {
+    if (again.target && again.target->ownerDestroyed()) {
         kill(again);  // its object went during the update callback: end silently
         return;
     }

@@ -193,6 +193,20 @@ TEST_F(ObjectModel, InstantiateDeepCopiesAndRemapsInnerRefs) {
     EXPECT_EQ(ir.hits, 0);
 }
 
+TEST_F(ObjectModel, InstantiateInsideTheTreeBeingCopiedCopiesTheTreeAsItWas) {
+    SceneObject& top = engine.createObject("top");
+    SceneObject& mid = engine.createObject("mid", &top.transform());
+    engine.createObject("leaf", &mid.transform());
+    SceneObject& copy = engine.instantiate(top, &mid.transform());
+    EXPECT_EQ(copy.transform().parent(), &mid.transform());
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    const Transform& copiedMid = *copy.transform().child(0);
+    EXPECT_EQ(copiedMid.object().name(), "mid");
+    ASSERT_EQ(copiedMid.childCount(), 1);  // the leaf, not the copy itself
+    EXPECT_EQ(copiedMid.child(0)->object().name(), "leaf");
+    EXPECT_EQ(engine.objectCount(), 6u);
+}
+
 TEST_F(ObjectModel, PersistentObjectsSurviveSceneUnload) {
     Scene& s = engine.addScene("One", 0);
     SceneObject& keep = engine.createObjectIn(s, "keep");

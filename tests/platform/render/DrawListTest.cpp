@@ -52,6 +52,32 @@ TEST_F(Drawing, OrderIsWorldSpritesThenCanvasesThenSourcesByTheirOrder) {
     EXPECT_EQ(list().count(DrawKind::Image), 4u);
 }
 
+TEST_F(Drawing, WorldOrderFollowsEveryChangeOfSortingSiblingsParentsScenesAndRenderers) {
+    SceneObject& a = sprite("a", 0);
+    SceneObject& b = sprite("b", 0);
+    SceneObject& c = sprite("c", 0);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(names(), (Names{"a", "b", "c"}));  // nothing changed: the same order again
+    c.transform().setAsFirstSibling();
+    EXPECT_EQ(names(), (Names{"c", "a", "b"}));
+    a.getComponent<SpriteRenderer>()->sortingOrder = 3;  // a plain field write is seen
+    EXPECT_EQ(names(), (Names{"c", "b", "a"}));
+    a.getComponent<SpriteRenderer>()->sortingOrder = 0;
+    b.transform().setParent(&c.transform());
+    EXPECT_EQ(names(), (Names{"c", "b", "a"}));  // b now under c
+    c.setActive(false);
+    EXPECT_EQ(names(), (Names{"a"}));
+    c.setActive(true);
+    engine.destroy(b);
+    sprite("d", 0, &a.transform());
+    EXPECT_EQ(names(), (Names{"c", "a", "d"}));
+    engine.dontDestroyOnLoad(c);  // the persistent holder draws after the loaded scenes
+    EXPECT_EQ(names(), (Names{"a", "d", "c"}));
+    SceneObject& twin = engine.instantiate(a);  // a copy is listed on its own
+    EXPECT_EQ(names(), (Names{"a", "d", twin.name(), "d", "c"}));
+}
+
 TEST_F(Drawing, AlphaIsGroupChainTimesDrawnAlphaTimesColourAlphaAndZeroIsLeftOut) {
     SceneObject& panel = box("panel", {0, 0}, {400, 400});
     SceneObject& item = box("item", {0, 0}, {100, 100}, &panel);

@@ -97,6 +97,42 @@ TEST_F(Runner, FailuresStopAtTheLineWithWhatWasFound) {
     }
 }
 
+TEST(ScenarioLog, ACaptureHandedOverCoversLinesLoggedBeforeTheRunnerAndNologQuotesTheFirstMatch) {
+    // The program starts capturing before its first scene; a line logged while that scene loads
+    // is seen by the script, as a runner's own capture (begun later) would miss it.
+    Engine e;
+    e.scenes().setBuildList({"One"});
+    e.scenes().setBuilder([](Engine& en, Scene& s, const std::string&) {
+        en.createObjectIn(s, "Root");
+        log("error: Root.Awake: the first of two");
+        log("error: Root.Awake: the second");
+        return true;
+    });
+    auto startup = std::make_unique<LogCapture>();
+    ASSERT_TRUE(e.scenes().loadNow("One"));
+    ScenarioRunner late(e);
+    EXPECT_EQ(late.runText("expect nolog \"error:\""), 0);
+
+    ScenarioRunner r(e, std::move(startup));
+    EXPECT_EQ(r.runText("expect log \"error: Root.Awake\" times 2"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(r.runText("expect nolog \"error:\""), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("found 2 matching lines, the first: error: Root.Awake: the first of two"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Runner, ASilencedSummaryStillPrintsAFailingLine) {
+    runner.setSummary(false);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.runText("load One\nexpect scene One"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "built One\n");  // the log, not the summary
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runner.runText("expect scene Two"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("found One"), std::string::npos);
+}
+
 TEST_F(Runner, AddedCommandsPlugIn) {
     int taps = 0;
     runner.addCommand("tap", [&](ScenarioRunner&, const std::vector<std::string>& a, std::string&) {
