@@ -39,7 +39,8 @@ void renderEach(benchmark::State& state, const std::vector<tl::SoundDef>& defs) 
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(defs.size()));
 }
 
-/// Every clip of the shipped table, as renderAll does at start-up.
+/// Every clip of the shipped table, as renderAll renders them (the SDL mixer does the same on its own
+/// thread).
 void BM_RenderAllShippedSounds(benchmark::State& state) {
     renderEach(state, shippedSounds(true, true));
 }

@@ -2,6 +2,9 @@
 # (`cpack -G DEB` in a configured build folder; `./run package` does the whole thing).
 #
 #   <prefix>/games/teddylane                          the program
+#   <prefix>/<libdir>/teddylane/teddylane-sdl.so      its desktop front end, loaded for a window
+#                                                     (found from the program's own folder;
+#                                                     libdir is lib/<multiarch> under /usr)
 #   <prefix>/share/games/teddylane/                   the assets folder's contents; the program finds
 #                                                     them from its own folder
 #                                                     (tl::AssetPaths::kInstalledAssets)
@@ -53,6 +56,12 @@ endif()
 add_custom_target(package_files ALL DEPENDS ${_tl_package_files})
 
 install(TARGETS teddylane RUNTIME DESTINATION games)
+if(TL_SDL_MODULE)
+  # A private module: no soname, not executable, in a folder of its own that the dynamic
+  # linker's cache does not cover (so the package runs no ldconfig).
+  install(TARGETS teddylane-sdl LIBRARY DESTINATION ${TL_SDL_MODULE_DESTINATION}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/teddylane)
 # The spoken dialogue lines the build made (none without espeak-ng), inside the installed assets.
 if(TARGET voice)

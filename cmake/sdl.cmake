@@ -2,6 +2,13 @@
 # and Dear ImGui (libimgui-dev). Included by the top CMakeLists when src/platform/backend/sdl has
 # sources and TL_WITH_SDL is on; sets TL_HAVE_SDL ON in the including scope (include() shares it)
 # when everything is there.
+#   tl_sdl          the front end's objects (an object library: its users link every one) with
+#                   the engine and SDL as usage requirements: the tests, the benchmarks, the
+#                   emoji atlas tool and the web page link it in
+#   teddylane-sdl   (desktop builds) the same objects as a module, linked against SDL's libraries
+#                   but not the engine: the desktop program loads it only for a window or
+#                   off-screen drawing and lends it its own engine (src/app/FrontEnd.h), so a
+#                   headless run maps none of SDL's libraries. Sets TL_SDL_MODULE ON.
 # Expects SDL_SRC (the front end's sources) from the including file.
 
 find_package(SDL2 CONFIG QUIET)
@@ -44,12 +51,12 @@ set(_tl_imgui_backend_src ${TL_IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${TL_IMGUI_BAC
 # Package sources, not ours: built as they are, without our warning flags.
 set_source_files_properties(${_tl_imgui_backend_src} PROPERTIES COMPILE_OPTIONS "-w")
 
-add_library(tl_sdl STATIC ${SDL_SRC} ${_tl_imgui_backend_src})
+set(_tl_sdl_libs SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+add_library(tl_sdl OBJECT ${SDL_SRC} ${_tl_imgui_backend_src})
 target_include_directories(tl_sdl PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(tl_sdl SYSTEM PRIVATE ${TL_IMGUI_INCLUDE} ${TL_IMGUI_INCLUDE}/backends)
-target_link_libraries(tl_sdl
-  PUBLIC tl_platform SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  PRIVATE PkgConfig::TL_IMGUI)
+target_link_libraries(tl_sdl PUBLIC tl_platform ${_tl_sdl_libs} PkgConfig::TL_IMGUI)
+target_compile_definitions(tl_sdl PRIVATE TL_VERSION="${PROJECT_VERSION}")
 if(EMSCRIPTEN)
   # The web page's fonts are in its data package (cmake/web.cmake): the emoji as an atlas.
   target_compile_definitions(tl_sdl PRIVATE TL_EMOJI_ATLAS="/fonts/emoji-atlas" TL_TEXT_FONT="/fonts/text.ttf")
@@ -61,6 +68,17 @@ else()
   # The web build's emoji atlas is made with this, from the same font (web/bake_emoji_atlas.cpp).
   add_executable(tl_emoji_atlas ${CMAKE_SOURCE_DIR}/web/bake_emoji_atlas.cpp)
   target_link_libraries(tl_emoji_atlas PRIVATE tl_sdl tl_platform)
+endif()
+
+# The module: the objects again, with SDL, ImGui and the C++ runtime, and the engine's symbols
+# left to the program that loads it (which exports them).
+set(TL_SDL_MODULE OFF)
+if(NOT EMSCRIPTEN)
+  set_target_properties(tl_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  add_library(teddylane-sdl MODULE $<TARGET_OBJECTS:tl_sdl>)
+  set_target_properties(teddylane-sdl PROPERTIES PREFIX "" OUTPUT_NAME teddylane-sdl)
+  target_link_libraries(teddylane-sdl PRIVATE ${_tl_sdl_libs} PkgConfig::TL_IMGUI Threads::Threads)
+  set(TL_SDL_MODULE ON)
 endif()
 
 set(TL_HAVE_SDL ON)

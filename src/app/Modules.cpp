@@ -32,7 +32,9 @@
     TYPES(Garden)                              \
     TYPES(Playground)
 
-#ifdef TL_HAVE_SDL
+#if defined(TL_SDL_MODULE)
+#include "app/FrontEnd.h"
+#elif defined(TL_HAVE_SDL)
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
 
@@ -80,8 +82,11 @@ void registerAllTypes(tl::Registry& registry) {
 void registerAllScenarioCommands(tl::ScenarioRunner& runner) {
     for (const Module& m : kModules)
         if (m.commands) m.commands(runner);
-#ifdef TL_HAVE_SDL
-    // The desktop front end is optional; with it, scripts can take screenshots.
+            // The desktop front end is optional; with it, scripts can take screenshots. The desktop
+            // program keeps it in a module, loaded when a script first uses one of its commands.
+#if defined(TL_SDL_MODULE)
+    app::registerFrontEndCommands(runner);
+#elif defined(TL_HAVE_SDL)
     tl::registerSdlScenarioCommands(runner);
 #endif
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/FrontEnd.h"
 #include "app/Icon.h"
 #include "app/Modules.h"
 #include "app/Options.h"
@@ -16,9 +17,6 @@
 #include "platform/io/SceneReader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
-#ifdef TL_HAVE_SDL
-#include "platform/backend/sdl/SdlBackend.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -43,14 +41,13 @@ fs::path findVoice(const fs::path& assets) {
 
 /// The back end: the desktop one unless --headless (or a scenario) asks for none; a screenshot
 /// or the icon is drawn by the desktop one off-screen, which needs no display. Null with a message
-/// printed when a picture is asked of a build without the desktop one.
+/// printed when a picture is asked of a build without the desktop one, or when its module cannot
+/// be loaded. A headless run never loads the desktop front end.
 std::unique_ptr<tl::Backend> chooseBackend(const app::Options& o) {
     const bool drawOffscreen = !o.screenshot.empty() || !o.icon.empty();
     if (o.headless && !drawOffscreen) return tl::makeHeadlessBackend();
-#ifdef TL_HAVE_SDL
     // Without a display the back end says so and suggests --headless.
-    return tl::makeSdlBackend();
-#else
+    if (app::hasDesktopFrontEnd()) return app::makeDesktopBackend();
     if (drawOffscreen) {
         std::fprintf(stderr, "teddylane: %s needs the desktop front end, which this build lacks\n",
                      o.icon.empty() ? "--screenshot" : "--icon");
@@ -58,7 +55,6 @@ std::unique_ptr<tl::Backend> chooseBackend(const app::Options& o) {
     }
     tl::log("teddylane: this build has no desktop front end; running headless");
     return tl::makeHeadlessBackend();
-#endif
 }
 
 }  // namespace

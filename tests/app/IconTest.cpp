@@ -11,28 +11,19 @@
 #include <memory>
 #include <string>
 
+#include "support/ShellRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Output {
-    int code = -1;
-    std::string text;  // standard output and error together
-};
+using Output = shelltest::ShellOutput;
 
 // The program with no display reachable, in `dir`, with its preference store there too.
 Output teddylane(const std::string& args, const fs::path& dir) {
-    const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                            std::string(TL_BINARY) + "' --data-dir '" + (dir / "data").string() + "' " +
-                            args + " 2>&1";
-    Output out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe.get())) out.text.append(buf, n);
-    const int status = pclose(pipe.release());
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return shelltest::shellRun("cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                               std::string(TL_BINARY) + "' --data-dir '" + (dir / "data").string() + "' " +
+                               args + " 2>&1");
 }
 
 struct IconTest : ::testing::Test {

@@ -11,26 +11,31 @@ std::vector<std::string> SoundTable::loadText(std::string_view json, std::string
     for (auto& d : defs) {
         if (madeInCode(d.id)) continue;
         std::string id = d.id;
-        entries_[id] = detail::SoundEntry{std::make_shared<const SoundDef>(std::move(d)), nullptr};
+        entries_[id] = entryOf(std::make_shared<const SoundDef>(std::move(d)));
     }
     return errors_;
 }
 
-void SoundTable::render(detail::SoundEntry& e) {
-    if (!e.clip) e.clip = std::make_shared<const ClipData>(renderSound(*e.def));
+// The length is known from the definition, so the clip is complete to everyone who does not
+// read its samples (the headless mixer times voices by it); the definition is kept alive by
+// the rendering until it runs.
+detail::SoundEntry SoundTable::entryOf(std::shared_ptr<const SoundDef> def) {
+    const SoundDef& d = *def;
+    const bool loop = std::holds_alternative<MusicParams>(d.params) && std::get<MusicParams>(d.params).loop;
+    AudioClip clip =
+        AudioClip::deferred(d.id, loop, frameCount(soundSeconds(d)), [def] { return renderSound(*def); });
+    return detail::SoundEntry{std::move(def), std::move(clip)};
 }
 
 void SoundTable::renderAll() {
     ensureLoaded();
-    for (auto& [id, e] : entries_) render(e);
+    for (auto& [id, e] : entries_) e.clip.samples();
 }
 
 AudioClip SoundTable::find(std::string_view id) {
     ensureLoaded();
     auto it = entries_.find(id);
-    if (it == entries_.end()) return AudioClip();
-    render(it->second);
-    return AudioClip(it->second.clip);
+    return it == entries_.end() ? AudioClip() : it->second.clip;
 }
 
 bool SoundTable::contains(std::string_view id) {
@@ -45,15 +50,15 @@ const SoundDef* SoundTable::definition(std::string_view id) const {
 
 size_t SoundTable::renderedCount() const {
     size_t n = 0;
-    for (const auto& [id, e] : entries_) n += e.clip != nullptr;
+    for (const auto& [id, e] : entries_) n += e.clip.ready();
     return n;
 }
 
 AudioClip SoundTable::add(SoundDef def) {
-    detail::SoundEntry e{std::make_shared<const SoundDef>(std::move(def)), nullptr};
-    render(e);
+    detail::SoundEntry e = entryOf(std::make_shared<const SoundDef>(std::move(def)));
+    e.clip.samples();
     const std::string id = e.def->id;
-    return AudioClip(addEntry(id, std::move(e)).clip);
+    return addEntry(id, std::move(e)).clip;
 }
 
 }  // namespace tl

@@ -1,9 +1,11 @@
 #pragma once
-// SoundTable: every effect and piece of music of sounds.json by id, rendered once, as an engine system.
+// SoundTable: every effect and piece of music of sounds.json by id, rendered once on first use of
+// its samples (a scene that names a clip does not render it; a headless run never does), as an
+// engine system.
 //   engine.system<tl::SoundTable>()   the table (loads sounds.json from the AssetPaths root on first use)
 //   load / loadText                   read a table; every error is returned, bad entries are left out
 //                                     (load, ids, size, loaded, errors come from AssetTable)
-//   renderAll                         render every clip now (start-up); find renders a missing one
+//   renderAll                         render every clip now; find hands out deferred clips
 //   find / contains / ids / definition   look sounds up by id
 //   add                               a sound made in code
 #include <memory>
@@ -20,10 +22,10 @@
 namespace tl {
 
 namespace detail {
-/// One sound of the table: its definition and, once rendered, its clip.
+/// One sound of the table: its definition and its clip (deferred: rendered on first use).
 struct SoundEntry {
     std::shared_ptr<const SoundDef> def;
-    std::shared_ptr<const ClipData> clip;  // null until rendered
+    AudioClip clip;
 };
 }  // namespace detail
 
@@ -45,8 +47,8 @@ class SoundTable : public AssetTable<SoundTable, detail::SoundEntry> {
 
     /// Renders every clip not rendered yet.
     void renderAll();
-    /// The clip with this id (rendered on first use), or none. Loads the default table first when
-    /// nothing was loaded.
+    /// The clip with this id, or none; its samples are made on their first use (AudioClip::ready
+    /// says whether they are there). Loads the default table first when nothing was loaded.
     AudioClip find(std::string_view id);
     /// True when the id is known (loads like find, renders nothing).
     bool contains(std::string_view id);
@@ -62,7 +64,7 @@ class SoundTable : public AssetTable<SoundTable, detail::SoundEntry> {
     std::vector<std::string> readTable(std::string_view json, std::string_view file, const AssetPaths&) {
         return loadText(json, file);
     }
-    static void render(detail::SoundEntry& e);
+    static detail::SoundEntry entryOf(std::shared_ptr<const SoundDef> def);
 };
 
 }  // namespace tl

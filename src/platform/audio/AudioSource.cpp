@@ -59,6 +59,21 @@ void AudioSystem::run(Engine& e) {
     }
 }
 
+void AudioSystem::install(std::unique_ptr<AudioMixer> m) {
+    std::unique_ptr<AudioMixer> old = std::move(mixer_);
+    mixer_ = std::move(m);
+    for (auto& r : sources_) {
+        if (!r) continue;
+        AudioSource& s = *r;
+        s.oneShots_.clear();
+        const bool sounding = s.voice_ && old && old->active(s.voice_);
+        s.voice_ = 0;
+        if (!sounding || !s.clip) continue;
+        s.voice_ = mixer_->start(s.clip, s.level(), s.loop, s.object().path());
+        if (s.paused_) mixer_->setPaused(s.voice_, true);
+    }
+}
+
 void AudioSystem::track(AudioSource& s) {
     sources_.emplace_back(&s);
 }

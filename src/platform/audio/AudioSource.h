@@ -89,8 +89,9 @@ class AudioSystem : public System {
     AudioMixer& mixer() { return *mixer_; }
     /// The headless mixer, or null when a back end installed another.
     HeadlessMixer* headless() { return dynamic_cast<HeadlessMixer*>(mixer_.get()); }
-    /// Installs a back end's mixer.
-    void install(std::unique_ptr<AudioMixer> m) { mixer_ = std::move(m); }
+    /// Installs a back end's mixer. What the sources play with their own clip (music that began
+    /// before the device was open, say) goes on in the new one, from its start; one-shots end.
+    void install(std::unique_ptr<AudioMixer> m);
     /// Advances the mixer and applies volume or mute fields that game code changed directly.
     void run(Engine& e) override;
     /// The system of an engine (created on first use).

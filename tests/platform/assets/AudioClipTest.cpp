@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/SoundTable.h"
 #include "platform/core/ClassInfo.h"
@@ -33,6 +37,38 @@ TEST(AudioClipHandle, CopiesShareTheSamples) {
     EXPECT_DOUBLE_EQ(b.seconds(), 0.5);
     EXPECT_TRUE(b.loops());
     EXPECT_NE(a, AudioClip(std::make_shared<ClipData>(*data)));  // equal samples, other clip
+}
+
+TEST(AudioClipHandle, ADeferredClipRendersOnceOnFirstUseFromAnyThread) {
+    std::atomic<int> renders{0};
+    const AudioClip clip = AudioClip::deferred("tune", true, 4410, [&renders] {
+        ++renders;
+        ClipData d;
+        d.samples.assign(4410, 7);
+        return d;
+    });
+    // Known without rendering.
+    EXPECT_EQ(clip.id(), "tune");
+    EXPECT_EQ(clip.frames(), 4410u);
+    EXPECT_DOUBLE_EQ(clip.seconds(), 0.1);
+    EXPECT_TRUE(clip.loops());
+    EXPECT_FALSE(clip.ready());
+    EXPECT_EQ(renders.load(), 0);
+    // Copies asking at once on several threads share one rendering.
+    std::vector<std::thread> threads;
+    std::vector<const ClipData*> seen(4, nullptr);
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([copy = clip, &seen, i] { seen[i] = copy.data().get(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(renders.load(), 1);
+    EXPECT_TRUE(clip.ready());
+    for (const ClipData* d : seen) EXPECT_EQ(d, clip.data().get());
+    EXPECT_EQ(clip.data()->id, "tune");  // the rendering's header is the announced one
+    EXPECT_TRUE(clip.data()->loop);
+    EXPECT_EQ(clip.samples().size(), 4410u);
+    // Another deferred clip of the same content is another clip.
+    EXPECT_NE(clip, AudioClip::deferred("tune", true, 4410, [] { return ClipData(); }));
+    EXPECT_NE(clip, AudioClip(clip.data()));
 }
 
 struct ClipField : ::testing::Test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/assets/SoundTable.h"
 #include "platform/core/Log.h"
@@ -23,15 +24,21 @@ TEST(ShippedSounds, EveryEntryLoadsAndRendersAudibly) {
          {"click", "pop", "whoosh", "swing", "drop", "correct", "wrong", "eat", "crunch", "sparkle", "splash",
           "rub", "scrub", "typing", "cheer", "menu_music", "play_music"})
         EXPECT_TRUE(table.contains(id)) << id;
+    // Handing the clips out renders nothing; what they announce is what they render.
+    std::map<std::string, std::size_t> announced;
+    for (const auto& id : table.ids()) announced[id] = table.find(id).frames();
+    EXPECT_EQ(table.renderedCount(), 0u);
     table.renderAll();
     EXPECT_EQ(table.renderedCount(), table.size());
     for (const auto& id : table.ids()) {
         SCOPED_TRACE(id);
         AudioClip clip = table.find(id);
         ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip.ready());
         EXPECT_EQ(clip.id(), id);
         EXPECT_EQ(clip.sampleRate(), 44100);
         EXPECT_EQ(clip.frames(), frameCount(soundSeconds(*table.definition(id))));
+        EXPECT_EQ(clip.samples().size(), announced[id]);
         EXPECT_GT(rms(clip.samples()), 0.01);
         EXPECT_EQ(clip.samples().front(), 0);
         EXPECT_EQ(clip.samples().back(), 0);
@@ -187,12 +194,17 @@ TEST_F(SoundTableFixture, RendersOnceAndSharesTheSamples) {
         loadOne(R"({"kind": "effect", "wave": "noise", "frequency": 9000, "duration": 0.05})").empty());
     EXPECT_EQ(table.renderedCount(), 0u);
     AudioClip a = table.find("x");
-    EXPECT_EQ(table.renderedCount(), 1u);
     AudioClip b = table.find("x");
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.data().get(), b.data().get());
+    // The length is known before the samples are made, on first use.
     EXPECT_EQ(a.frames(), 2205u);
     EXPECT_DOUBLE_EQ(a.seconds(), 0.05);
+    EXPECT_FALSE(b.ready());
+    EXPECT_EQ(table.renderedCount(), 0u);
+    EXPECT_EQ(a.samples().size(), 2205u);
+    EXPECT_TRUE(b.ready());
+    EXPECT_EQ(table.renderedCount(), 1u);
+    EXPECT_EQ(a.data().get(), b.data().get());
     EXPECT_TRUE(table.find("missing").empty());
     table.renderAll();
     EXPECT_EQ(table.renderedCount(), 2u);

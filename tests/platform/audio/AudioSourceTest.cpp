@@ -47,6 +47,39 @@ TEST_F(Audio, OneShotsOverlapAndStopEndsAll) {
     EXPECT_EQ(mixer.records().back().what, AudioRecord::What::Stop);
 }
 
+// Music that began before the device's mixer came (the first scene wakes before the audio
+// device is open) goes on in the new mixer; what had ended or was a one-shot does not.
+TEST_F(Audio, ANewMixerTakesOverWhatSourcesPlay) {
+    AudioSource& music = engine.createObject("music").addComponent<AudioSource>([](AudioSource& s) {
+        s.clip = makeClip("menu", 5.0);
+        s.loop = true;
+        s.volume = 0.6f;
+    });
+    AudioSource& paused = engine.createObject("paused").addComponent<AudioSource>(
+        [](AudioSource& s) { s.clip = makeClip("song", 5.0); });
+    music.play();
+    paused.play();
+    paused.pause();
+    src.play();  // 0.5 s: over before the new mixer comes
+    src.playOneShot(makeClip("pop", 3.0));
+    engine.frame(0.6f);
+    ASSERT_EQ(mixer.activeCount(), 3u);  // the music, the paused song and the one-shot
+
+    auto next = std::make_unique<HeadlessMixer>();
+    HeadlessMixer& now = *next;
+    AudioSystem::of(engine).install(std::move(next));
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(now.volume(1), 0.6f);
+    EXPECT_FALSE(paused.isPlaying());  // still paused, and resumable
+    paused.unPause();
+    EXPECT_TRUE(paused.isPlaying());
+    EXPECT_FALSE(src.isPlaying());  // its clip had ended and the one-shot is not carried over
+    EXPECT_EQ(now.activeCount(), 2u);
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(now.activeCount(), 1u);
+}
+
 TEST_F(Audio, MuteAndVolumeReachWhatPlaysIncludingDirectFieldWrites) {
     src.loop = true;
     src.play();

@@ -382,12 +382,15 @@ struct Window {
     }
 };
 
-// Once the audio device is open (or failed), installs the mixer and renders every clip, or
-// says once that the game runs silent.
+// Once the audio device is open (or failed), installs the mixer, which renders every clip of
+// the sound table ahead on its own thread (what already plays first), or says once that the
+// game runs silent.
 void installMixer(Engine& engine, std::unique_ptr<SdlMixer> mixer, std::string& audioProblem) {
     if (mixer) {
+        SdlMixer& m = *mixer;
         AudioSystem::of(engine).install(std::move(mixer));
-        engine.system<SoundTable>().renderAll();
+        SoundTable& table = engine.system<SoundTable>();
+        for (const std::string& id : table.ids()) m.prepare(table.find(id));
         return;
     }
     if (!audioProblem.empty()) {

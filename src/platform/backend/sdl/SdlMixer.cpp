@@ -84,8 +84,37 @@ Mix_Chunk* SdlMixer::chunkFor(const AudioClip& clip) {
 
 VoiceId SdlMixer::start(const AudioClip& clip, float volume, bool loop, const std::string& source) {
     const VoiceId id = next_++;
+    if (clip && !clip.ready() && ClipWorker::kThreaded) {
+        waiting_.push_back({id, clip, volume, loop, false, source});
+        worker_.urgent(clip);
+        return id;
+    }
+    begin(id, clip, volume, loop, source);
+    return id;
+}
+
+void SdlMixer::advance(float) {
+    for (size_t i = 0; i < waiting_.size();) {
+        if (!waiting_[i].clip.ready()) {
+            ++i;
+            continue;
+        }
+        Waiting w = std::move(waiting_[i]);
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        begin(w.id, w.clip, w.volume, w.loop, w.source);
+        if (w.paused) setPaused(w.id, true);
+    }
+}
+
+SdlMixer::Waiting* SdlMixer::waitingVoice(VoiceId id) {
+    for (auto& w : waiting_)
+        if (w.id == id) return &w;
+    return nullptr;
+}
+
+void SdlMixer::begin(VoiceId id, const AudioClip& clip, float volume, bool loop, const std::string& source) {
     Mix_Chunk* chunk = clip ? chunkFor(clip) : nullptr;
-    if (!chunk) return id;  // nothing to play: the voice has already ended
+    if (!chunk) return;  // nothing to play: the voice has already ended
     int ch = Mix_GroupAvailable(-1);
     if (ch < 0 && allocated_ < kMaxChannels) {
         allocated_ = Mix_AllocateChannels(std::min(kMaxChannels, allocated_ * 2));
@@ -94,14 +123,13 @@ VoiceId SdlMixer::start(const AudioClip& clip, float volume, bool loop, const st
     }
     if (ch < 0) {
         log("audio: every mixer channel is busy; \"" + clip.id() + "\" of " + source + " is not played");
-        return id;
+        return;
     }
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return id;
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return;
     if (VoiceId old = channelVoice_[static_cast<size_t>(ch)]) voiceChannel_.erase(old);
     channelVoice_[static_cast<size_t>(ch)] = id;
     voiceChannel_[id] = ch;
-    return id;
 }
 
 int SdlMixer::channelOf(VoiceId id) const {
@@ -110,6 +138,7 @@ int SdlMixer::channelOf(VoiceId id) const {
 }
 
 void SdlMixer::stop(VoiceId id) {
+    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
     int ch = channelOf(id);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -118,6 +147,7 @@ void SdlMixer::stop(VoiceId id) {
 }
 
 void SdlMixer::setPaused(VoiceId id, bool paused) {
+    if (Waiting* w = waitingVoice(id)) w->paused = paused;
     int ch = channelOf(id);
     if (ch < 0) return;
     if (paused)
@@ -127,18 +157,21 @@ void SdlMixer::setPaused(VoiceId id, bool paused) {
 }
 
 void SdlMixer::setVolume(VoiceId id, float volume) {
+    if (Waiting* w = waitingVoice(id)) w->volume = volume;
     int ch = channelOf(id);
     if (ch >= 0)
         Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlMixer::active(VoiceId id) const {
+    if (std::any_of(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; }))
+        return true;
     int ch = channelOf(id);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 size_t SdlMixer::activeCount() const {
-    size_t n = 0;
+    size_t n = waiting_.size();
     for (auto& [id, ch] : voiceChannel_)
         if (Mix_Playing(ch)) ++n;
     return n;

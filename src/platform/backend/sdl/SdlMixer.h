@@ -1,13 +1,17 @@
 #pragma once
 // Audio output over SDL2_mixer (internal; SdlBackend.h declares openSdlMixer).
 //   SdlMixer   tl::AudioMixer: one mixer channel per voice; clips converted once to the device
-//              format (SDL_AudioCVT) and kept as chunks
+//              format (SDL_AudioCVT) and kept as chunks. A voice of a clip not rendered yet
+//              waits for it, rendered on the mixer's ClipWorker thread, and starts at the first
+//              advance after (the main thread never synthesises music); prepare renders clips
+//              ahead there. In the web build (no threads) a clip is rendered where it is played.
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/ClipWorker.h"
 
 struct Mix_Chunk;
 
@@ -40,11 +44,18 @@ class SdlMixer : public AudioMixer {
     void setPaused(VoiceId id, bool paused) override;
     /// Sets the voice's channel volume (0..1; mute is volume 0).
     void setVolume(VoiceId id, float volume) override;
-    /// True while the voice's channel plays it (paused counts as playing).
+    /// True while the voice's channel plays it (paused counts as playing), or while it waits
+    /// for its clip.
     bool active(VoiceId id) const override;
+    /// Starts the voices whose clips have been rendered since they were asked for.
+    void advance(float seconds) override;
 
-    /// Number of voices still playing.
+    /// Renders a clip ahead, off the main thread (nothing in the web build).
+    void prepare(const AudioClip& clip) { worker_.prepare(clip); }
+    /// Number of voices still playing or waiting for their clip.
     size_t activeCount() const;
+    /// Number of voices waiting for their clip.
+    size_t waitingCount() const { return waiting_.size(); }
     /// Frames per second of the device.
     int deviceRate() const { return rate_; }
     /// Channels of the device (1 mono, 2 stereo, ...).
@@ -57,8 +68,19 @@ class SdlMixer : public AudioMixer {
         std::vector<unsigned char> bytes;      // converted samples, owned here
         Mix_Chunk* chunk = nullptr;
     };
+    // A voice whose clip is being rendered.
+    struct Waiting {
+        VoiceId id;
+        AudioClip clip;
+        float volume;
+        bool loop;
+        bool paused;
+        std::string source;
+    };
     Mix_Chunk* chunkFor(const AudioClip& clip);
     int channelOf(VoiceId id) const;
+    Waiting* waitingVoice(VoiceId id);
+    void begin(VoiceId id, const AudioClip& clip, float volume, bool loop, const std::string& source);
 
     int rate_ = 0;
     int channels_ = 0;
@@ -69,7 +91,9 @@ class SdlMixer : public AudioMixer {
     std::unordered_map<const ClipData*, Chunk> chunks_;
     std::vector<VoiceId> channelVoice_;  // voice now on each channel (0: none)
     std::unordered_map<VoiceId, int> voiceChannel_;
+    std::vector<Waiting> waiting_;
     VoiceId next_ = 1;
+    ClipWorker worker_;  // last: its thread ends before the rest goes
 };
 
 }  // namespace tl::sdl

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -84,6 +85,50 @@ TEST_F(Mixer, AShortOneShotEndsAndItsChannelIsReused) {
     VoiceId next = mixer->start(tone("blip2", 2.0), 1.0f, false, "Button");
     EXPECT_TRUE(mixer->active(next));
     EXPECT_FALSE(mixer->active(blip));
+}
+
+// A clip not rendered yet is rendered on the mixer's thread; its voice counts as playing
+// meanwhile, keeps what is done to it and starts at the first advance after.
+TEST_F(Mixer, AVoiceOfADeferredClipWaitsForItsRenderingOffTheCallingThread) {
+    std::atomic<bool> renderedHere{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    auto deferred = [&](const std::string& id) {
+        return AudioClip::deferred(id, true, kSampleRate * 3, [&, caller] {
+            if (std::this_thread::get_id() == caller) renderedHere = true;
+            ClipData d;
+            d.samples.assign(kSampleRate * 3, 1000);
+            return d;
+        });
+    };
+    const AudioClip music = deferred("music"), dropped = deferred("dropped");
+    const VoiceId id = mixer->start(music, 0.3f, true, "Music");
+    const VoiceId gone = mixer->start(dropped, 1.0f, true, "Music");
+    EXPECT_TRUE(mixer->active(id));
+    mixer->setPaused(id, true);
+    mixer->stop(gone);
+    EXPECT_FALSE(mixer->active(gone));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (mixer->waitingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        mixer->advance(0.0f);
+    }
+    EXPECT_EQ(mixer->waitingCount(), 0u);
+    EXPECT_TRUE(music.ready());
+    EXPECT_FALSE(renderedHere.load());
+    EXPECT_TRUE(mixer->active(id));  // on a channel now, paused as it was asked
+    EXPECT_EQ(mixer->activeCount(), 1u);
+    mixer->setPaused(id, false);
+    mixer->stop(id);
+    EXPECT_FALSE(mixer->active(id));
+    // A rendered clip starts at once; prepared clips are rendered ahead.
+    const AudioClip ahead = deferred("ahead");
+    mixer->prepare(ahead);
+    while (!ahead.ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(ahead.ready());
+    EXPECT_FALSE(renderedHere.load());
+    mixer->start(ahead, 1.0f, false, "Music");
+    EXPECT_EQ(mixer->waitingCount(), 0u);
 }
 
 TEST_F(Mixer, MoreVoicesThanTheFirstChannels) {
