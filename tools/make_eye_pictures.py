@@ -67,23 +67,18 @@ def lid_closed(dx, dy, r, s):
     return (SKIN, cover) if cover > 0 else None
 
 
-def picture(box, scale, shade):
-    s = box * scale
-    w, h = round(WIDTH * s), round(HEIGHT * s)
-    r = RADIUS * s
+def supersample(w, h, hit_at, skin=SKIN, samples=SUPER):
+    """RGBA rows of a w x h picture: hit_at(x, y), with x and y in pixels from the picture's centre
+    (y up), gives (colour, alpha) or None; each pixel averages samples x samples points. Clear
+    pixels carry the skin colour, so a scaled, filtered picture has no dark fringe."""
     rows = []
     for py in range(h):
         row = bytearray()
         for px in range(w):
             acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SUPER):
-                for sx in range(SUPER):
-                    x = (px + (sx + 0.5) / SUPER) - w / 2
-                    y = h / 2 - (py + (sy + 0.5) / SUPER)
-                    hit = None
-                    if shade:
-                        for ex in EYES:
-                            hit = hit or shade(x - ex * s, y, r, s)
+            for sy in range(samples):
+                for sx in range(samples):
+                    hit = hit_at((px + (sx + 0.5) / samples) - w / 2, h / 2 - (py + (sy + 0.5) / samples))
                     if hit:
                         colour, alpha = hit
                         for i in range(3):
@@ -91,12 +86,27 @@ def picture(box, scale, shade):
                         acc[3] += alpha
             n = acc[3]
             if n:
-                row += bytes((round(acc[0] / n), round(acc[1] / n), round(acc[2] / n), round(255 * n / SUPER ** 2)))
+                row += bytes((round(acc[0] / n), round(acc[1] / n), round(acc[2] / n),
+                              round(255 * n / samples ** 2)))
             else:
-                # Clear pixels carry the skin colour, so a scaled, filtered picture has no dark fringe.
-                row += bytes(SKIN) + b"\x00"
+                row += bytes(skin) + b"\x00"
         rows.append(row)
-    return w, h, rows
+    return rows
+
+
+def picture(box, scale, shade):
+    s = box * scale
+    w, h = round(WIDTH * s), round(HEIGHT * s)
+    r = RADIUS * s
+
+    def hit_at(x, y):
+        hit = None
+        if shade:
+            for ex in EYES:
+                hit = hit or shade(x - ex * s, y, r, s)
+        return hit
+
+    return w, h, supersample(w, h, hit_at)
 
 
 def main():

@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_eye_pictures import write_png  # noqa: E402  (the same PNG writer as the eyes)
+from make_eye_pictures import supersample, write_png  # noqa: E402  (the eyes' PNG writer and sampler)
 
 SKIN = (255, 202, 40)
 MOUTH = (93, 64, 55)
@@ -47,26 +47,7 @@ def shade(kind, x, y, s):
 def picture(box, scale, kind):
     s = box * scale
     w, h = round(WIDTH * s), round(HEIGHT * s)
-    rows = []
-    for py in range(h):
-        row = bytearray()
-        for px in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SUPER):
-                for sx in range(SUPER):
-                    hit = shade(kind, (px + (sx + 0.5) / SUPER) - w / 2, h / 2 - (py + (sy + 0.5) / SUPER), s)
-                    if hit:
-                        colour, alpha = hit
-                        for i in range(3):
-                            acc[i] += colour[i] * alpha
-                        acc[3] += alpha
-            n = acc[3]
-            if n:
-                row += bytes((round(acc[0] / n), round(acc[1] / n), round(acc[2] / n), round(255 * n / SUPER ** 2)))
-            else:
-                row += bytes(SKIN) + b"\x00"  # clear pixels carry the skin colour: no dark fringe
-        rows.append(row)
-    return w, h, rows
+    return w, h, supersample(w, h, lambda x, y: shade(kind, x, y, s), SKIN, SUPER)
 
 
 def main():
