@@ -108,7 +108,7 @@ void DrawList::addWorldSprites(Engine& e) {
         it.kind = DrawKind::Sprite;
         it.layer = currentLayer_;
         it.object = &tr.object();
-        it.sprite = s.sprite;
+        it.sprite = &s.sprite;
         it.color = glm::clamp(s.color, glm::vec4(0.0f), glm::vec4(1.0f));
         it.flipX = s.flipX;
         it.flipY = s.flipY;
