@@ -61,7 +61,7 @@ namespace tl {
 /// What an item is: a UI image, a UI text, a world sprite (or a source's quad), or a particle.
 enum class DrawKind : std::uint8_t { Image, Text, Sprite, Particle };
 
-/// One thing to draw (see the layout in the header comment). Packed small (about 100 bytes) and
+/// One thing to draw (see the layout in the header comment). Packed small (96 bytes on 64 bits) and
 /// free of owning members: a 100k-sprite frame writes one per sprite, and copying a sprite handle
 /// (an atomic count) and a string per item was most of that frame's cost.
 struct DrawItem {
