@@ -248,7 +248,7 @@ void ParticleSystem::addDrawItems(DrawList& list, float alpha) const {
         item.size = glm::vec2(v.size);
         item.rotation = v.rotation;
         item.color = glm::vec4(glm::vec3(v.color), a);
-        item.sprite = sprite;
+        item.sprite = &sprite;
         list.add(std::move(item));
     });
 }

@@ -9,6 +9,9 @@
 
 namespace tl {
 
+// A 100k-sprite frame writes one item per sprite: keep the item from growing unnoticed.
+static_assert(sizeof(DrawItem) <= 72 + 3 * sizeof(void*), "DrawItem grew");
+
 void placeBox(const Affine2& a, const glm::vec2& lo, const glm::vec2& hi, DrawItem& it) {
     glm::vec2 c = a.apply((lo + hi) * 0.5f);
     it.center = {c.x, c.y, 0.0f};
@@ -108,7 +111,7 @@ void DrawList::addWorldSprites(Engine& e) {
         it.kind = DrawKind::Sprite;
         it.layer = currentLayer_;
         it.object = &tr.object();
-        it.sprite = s.sprite;
+        it.sprite = &s.sprite;
         it.color = glm::clamp(s.color, glm::vec4(0.0f), glm::vec4(1.0f));
         it.flipX = s.flipX;
         it.flipY = s.flipY;

@@ -31,9 +31,19 @@
 //   flipX/flipY   mirror the sprite along its own x / y axis
 //   color         RGBA 0..1: colour x tint, with alpha = UI group chain alpha x drawn alpha x
 //                 colour alpha (x a Button's tint alpha)
-//   sprite        what to draw; an empty sprite is a plain quad of the colour
+//   sprite        what to draw: the drawing component's own handle (null or an empty handle is a
+//                 plain quad of the colour)
 //   fillMethod, fillOrigin, fillAmount, fillClockwise    Image fill (FillMethod::None: whole)
 //   text, fontSize (line height in world units), align  Text; the quad is the text's box
+//
+// Lifetime. An item owns nothing: `object`, `sprite` and `text` point into the scene object and
+// the component that made the item (SpriteRenderer::sprite, Image::sprite, ParticleSystem::sprite,
+// Text::text). The component's handle holds the sprite's definition alive (the sprite table holds
+// the shipped ones; a sprite made on the fly lives as long as a handle to it), so they are valid
+// until the next build as long as the component is not destroyed in between (destruction waits
+// for the destroy queue, which runs before the Draw phase). Giving the component another sprite
+// or text in between is safe: the item points at the member, and a painter then shows the new
+// one. A source that adds items of its own keeps what they point at alive until the next build.
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -49,27 +59,32 @@
 namespace tl {
 
 /// What an item is: a UI image, a UI text, a world sprite (or a source's quad), or a particle.
-enum class DrawKind { Image, Text, Sprite, Particle };
+enum class DrawKind : std::uint8_t { Image, Text, Sprite, Particle };
 
-/// One thing to draw (see the layout in the header comment).
+/// One thing to draw (see the layout in the header comment). Packed small (96 bytes on 64 bits) and
+/// free of owning members: a 100k-sprite frame writes one per sprite, and copying a sprite handle
+/// (an atomic count) and a string per item was most of that frame's cost.
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;          // what it is
+    bool flipX = false;                        // mirror along the quad's x axis
+    bool flipY = false;                        // mirror along the quad's y axis
+    bool fillClockwise = true;                 // radial fills turn clockwise
     int layer = 0;                             // order number of the layer that made it
     const SceneObject* object = nullptr;       // source object (null if none); valid until the next build
     glm::vec3 center{0.0f};                    // quad centre, world units (z: sprites' world z, 0 for UI)
     glm::vec2 size{0.0f};                      // width, height before rotation, world units
     float rotation = 0.0f;                     // degrees, counter-clockwise about z
-    bool flipX = false;                        // mirror along the quad's x axis
-    bool flipY = false;                        // mirror along the quad's y axis
     glm::vec4 color{1.0f};                     // RGBA 0..1, alpha multiplied out
-    Sprite sprite;                             // empty: a plain quad of the colour
+    const Sprite* sprite = nullptr;            // the drawing component's handle; null or empty: a plain quad
     FillMethod fillMethod = FillMethod::None;  // Image fill; None draws it whole
     int fillOrigin = 0;                        // where the fill starts (see Image::fillOrigin)
     float fillAmount = 1.0f;                   // part shown, 0..1
-    bool fillClockwise = true;                 // radial fills turn clockwise
-    std::string text;                          // Text: the string
     float fontSize = 0.0f;                     // Text: line height, world units
     TextAlign align = TextAlign::UpperLeft;    // Text: alignment in the quad
+    const std::string* text = nullptr;         // Text: the Text component's string (null: none)
+
+    /// True when the item shows a sprite (a non-empty handle).
+    bool hasSprite() const { return sprite && !sprite->empty(); }
 };
 
 /// A component that draws in place under a canvas (see DrawList::canvasInPlace).

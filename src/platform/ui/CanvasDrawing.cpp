@@ -35,7 +35,7 @@ void walkUi(DrawList& out, const InPlaceByObject& inPlace, const SceneObject& ob
         if (auto* img = dynamic_cast<const Image*>(&g)) {
             if (img->fillMethod != FillMethod::None && !(img->fillAmount > 0.0f)) continue;
             it.kind = DrawKind::Image;
-            it.sprite = img->sprite;
+            it.sprite = &img->sprite;
             it.fillMethod = img->fillMethod;
             it.fillOrigin = img->fillOrigin;
             it.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
@@ -43,7 +43,7 @@ void walkUi(DrawList& out, const InPlaceByObject& inPlace, const SceneObject& ob
         } else if (auto* txt = dynamic_cast<const Text*>(&g)) {
             if (txt->text.empty()) continue;
             it.kind = DrawKind::Text;
-            it.text = txt->text;
+            it.text = &txt->text;
             it.fontSize = static_cast<float>(txt->fontSize) * glm::length(world.c1);
             it.align = txt->alignment;
         } else {

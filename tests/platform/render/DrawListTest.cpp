@@ -124,7 +124,8 @@ TEST_F(Drawing, QuadsAreInWorldUnits) {
     img.sprite = makeSprite("girl", 220, 320);
     const DrawItem& it = built().items()[0];
     EXPECT_EQ(it.kind, DrawKind::Image);
-    EXPECT_EQ(it.sprite, img.sprite);
+    ASSERT_NE(it.sprite, nullptr);
+    EXPECT_EQ(*it.sprite, img.sprite);
     EXPECT_NEAR(it.center.x, 2.0f, 1e-5f);
     EXPECT_NEAR(it.center.y, 1.0f, 1e-5f);
     EXPECT_NEAR(it.size.x, 2.0f, 1e-5f);
@@ -165,7 +166,8 @@ TEST_F(Drawing, TextItemsCarryStringSizeAndAlignment) {
     });
     const DrawItem& it = built().items()[0];
     EXPECT_EQ(it.kind, DrawKind::Text);
-    EXPECT_EQ(it.text, "Hello");
+    ASSERT_NE(it.text, nullptr);
+    EXPECT_EQ(*it.text, "Hello");
     EXPECT_NEAR(it.fontSize, 0.4f, 1e-5f);
     EXPECT_EQ(it.align, TextAlign::MiddleCenter);
     EXPECT_NEAR(it.size.x, 3.0f, 1e-5f);

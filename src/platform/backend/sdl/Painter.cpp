@@ -174,9 +174,9 @@ void Painter::drawItem(const DrawItem& item, const CameraView& view) {
                     item.fillAmount, item.fillClockwise);
     if (poly.empty()) return;
     // A particle without a sprite is a round dot; other items without one are plain quads.
-    const bool dot = item.sprite.empty() && item.kind == DrawKind::Particle;
-    const Sprite& sprite = dot ? dot_ : item.sprite;
-    const Texture* tex = sprite.empty() ? nullptr : &cache_.sprite(sprite);
+    const bool dot = !item.hasSprite() && item.kind == DrawKind::Particle;
+    const Sprite* sprite = dot ? &dot_ : item.hasSprite() ? item.sprite : nullptr;
+    const Texture* tex = sprite ? &cache_.sprite(*sprite) : nullptr;
     if (tex && !tex->texture) tex = nullptr;
     drawPolygon(item, view, poly, tex, {0.0f, 0.0f}, {1.0f, 1.0f}, true);
 }
@@ -186,7 +186,7 @@ void Painter::drawText(const DrawItem& item, const CameraView& view) {
     const float ppu = view.pixelsPerUnit();
     const int px = static_cast<int>(std::lround(item.fontSize * ppu));
     const int wrap = static_cast<int>(std::lround(item.size.x * ppu));
-    const Texture* tex = cache_.text(item.text, px, wrap, item.align);
+    const Texture* tex = item.text ? cache_.text(*item.text, px, wrap, item.align) : nullptr;
     if (!tex) return;
     // The text's share of its box, placed by the alignment; a box of no size is the text's own.
     DrawItem box = item;

@@ -141,7 +141,7 @@ class Frontend {
 std::vector<Sprite> spritesOf(const DrawList& list) {
     std::vector<Sprite> out;
     for (const DrawItem& it : list.items())
-        if (!it.sprite.empty()) out.push_back(it.sprite);
+        if (it.hasSprite()) out.push_back(*it.sprite);
     return out;
 }
 #endif
