@@ -34,7 +34,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # The SDL libraries of the prefix, not the ones emscripten would fetch from the network (its
 # sysroot has an SDL2 package file that asks for them). The static libraries name only their
 # "-static" targets; the front end links the plain names.
-foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+foreach(lib SDL2 SDL2_ttf)
   set(${lib}_DIR "${TL_WEB_PREFIX}/lib/cmake/${lib}" CACHE PATH "Where ${lib}'s CMake package is" FORCE)
   find_package(${lib} CONFIG REQUIRED)
   if(NOT TARGET ${lib}::${lib})
