@@ -81,6 +81,10 @@ if(NOT EMSCRIPTEN)
   add_library(teddylane-sdl MODULE $<TARGET_OBJECTS:tl_sdl>)
   set_target_properties(teddylane-sdl PROPERTIES PREFIX "" OUTPUT_NAME teddylane-sdl)
   target_link_libraries(teddylane-sdl PRIVATE ${_tl_sdl_libs} PkgConfig::TL_IMGUI Threads::Threads)
+  # The module's own references (the engine's symbols among them) are all bound when it is
+  # loaded, so a module that does not fit the program fails there; the libraries it brings bind
+  # lazily, as a program's do (binding all of SDL's at once cost every windowed start 2-3 ms).
+  target_link_options(teddylane-sdl PRIVATE -Wl,-z,now)
   set(TL_SDL_MODULE ON)
 endif()
 
