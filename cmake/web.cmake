@@ -42,6 +42,9 @@ foreach(lib SDL2 SDL2_ttf)
     set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
   endif()
 endforeach()
+# FreeType (under SDL2_ttf) was built with the prefix's zlib, which its static library does not
+# name.
+set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES "${TL_WEB_PREFIX}/lib/libz.a")
 
 # A macro, not a function: enable_testing() must reach the directory's scope.
 macro(tl_web_targets)
