@@ -34,7 +34,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # The SDL libraries of the prefix, not the ones emscripten would fetch from the network (its
 # sysroot has an SDL2 package file that asks for them). The static libraries name only their
 # "-static" targets; the front end links the plain names.
-foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
+foreach(lib SDL2 SDL2_ttf)
   set(${lib}_DIR "${TL_WEB_PREFIX}/lib/cmake/${lib}" CACHE PATH "Where ${lib}'s CMake package is" FORCE)
   find_package(${lib} CONFIG REQUIRED)
   if(NOT TARGET ${lib}::${lib})
@@ -42,6 +42,9 @@ foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
     set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
   endif()
 endforeach()
+# FreeType (under SDL2_ttf) was built with the prefix's zlib, which its static library does not
+# name.
+set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES "${TL_WEB_PREFIX}/lib/libz.a")
 
 # A macro, not a function: enable_testing() must reach the directory's scope.
 macro(tl_web_targets)

@@ -2,12 +2,12 @@
 # Builds the WebAssembly libraries the web build links against, from Debian's source packages,
 # once; later runs reuse them:
 #   web/deps.sh DIR        (./run web uses build/web-deps; the libraries go to DIR/prefix)
-# SDL2, SDL2_ttf, SDL2_image (PNG through libpng), SDL2_mixer (no codecs: every sound is
-# synthesised), FreeType, libpng, zlib, Box2D and Dear ImGui (core and its SDL back ends) come
-# from `apt-get source` through a private apt configuration in DIR/apt with deb-src entries for
-# the Debian mirrors this machine already uses (the system's own apt setup is not touched, and no
-# root is needed). The header-only libraries (GLM, nlohmann-json, CLI11) are copied from their
-# installed Debian packages.
+# SDL2, SDL2_ttf, FreeType, zlib, Box2D and Dear ImGui (core and its SDL back ends) come from
+# `apt-get source` through a private apt configuration in DIR/apt with deb-src entries for the
+# Debian mirrors this machine already uses (the system's own apt setup is not touched, and no
+# root is needed). The header-only libraries (GLM, nlohmann-json, CLI11, stb) are copied from
+# their installed Debian packages. (The game mixes its sounds itself on SDL's audio device and
+# reads and writes PNG files with stb, so neither SDL2_mixer nor SDL2_image is built.)
 #
 # DIR/prefix/.stamp records what was built with which script; a prefix whose stamp matches is
 # reused as it is. Everything is built statically and without threads. DIR is this script's own:
@@ -33,7 +33,7 @@ jobs=${TL_WEB_JOBS:-4}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The source packages; for each, the revision the host has installed is tried first (see fetch).
-SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer box2d imgui)
+SOURCES=(zlib freetype libsdl2 libsdl2-ttf box2d imgui)
 
 stamp_key() {
     # The script and the compiler decide the contents (the versions fetched are listed after it).
@@ -204,9 +204,6 @@ EOF
 }
 
 build_zlib
-start build libpng "$(srcdir libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" -DM_LIBRARY=""
 # FreeType with the zlib above (its own copy would clash with it at link time).
 start build freetype "$(srcdir freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
@@ -222,22 +219,12 @@ sdlcfg=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
 start build sdl2_ttf "$(srcdir libsdl2-ttf)" "${sdlcfg[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
     -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
-start build sdl2_image "$(srcdir libsdl2-image)" "${sdlcfg[@]}" -DSDL2IMAGE_VENDORED=OFF \
-    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON \
-    -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
-    -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include"
-start build sdl2_mixer "$(srcdir libsdl2-mixer)" "${sdlcfg[@]}" -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF
 finish
 
 # Header-only libraries: the installed Debian packages' headers and CMake files, which locate
 # their headers relative to themselves.
 mkdir -p "$prefix/share/cmake"
-for pkg in glm nlohmann CLI; do cp -r "/usr/include/$pkg" "$prefix/include/"; done
+for pkg in glm nlohmann CLI stb; do cp -r "/usr/include/$pkg" "$prefix/include/"; done
 for cfg in glm nlohmann_json CLI11; do cp -r "/usr/share/cmake/$cfg" "$prefix/share/cmake/"; done
 
 { stamp_key; cat "$work/versions"; } >"$prefix/.stamp"

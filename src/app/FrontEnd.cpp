@@ -45,8 +45,9 @@ const tl::SdlModule* loadModule(std::string& why) {
     std::error_code ec;
     for (const fs::path& place : places) {
         if (!fs::is_regular_file(place, ec)) continue;
-        // Every symbol bound now, so a module that does not fit says so here, not in mid-game.
-        void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The module is linked to bind all its own symbols as it loads (-z now), so one that does
+        // not fit says so here, not in mid-game; the libraries it brings bind lazily.
+        void* handle = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* e = dlerror();
             failure = std::string("cannot load ") + place.string() + ": " + (e ? e : "unknown error");

@@ -1,7 +1,5 @@
 // teddylane --icon: the icon drawn off-screen by the program, its refusals and its errors.
 #ifdef TL_HAVE_SDL
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sdl/PngFile.h"
 #include "support/ShellRun.h"
 
 namespace fs = std::filesystem;
@@ -36,37 +35,28 @@ struct IconTest : ::testing::Test {
     }
 };
 
-using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-Surface loadRgba(const fs::path& file) {
-    Surface raw(IMG_Load(file.c_str()), SDL_FreeSurface);
-    if (!raw) return Surface(nullptr, SDL_FreeSurface);
-    return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-}
-
-glm::u8vec4 at(const SDL_Surface& s, int x, int y) {
-    const auto* p = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+glm::u8vec4 at(const tl::sdl::RgbaImage& s, int x, int y) {
+    return s.at(x, y);
 }
 
 TEST_F(IconTest, TheIconIsTheTemplatesSquareWithoutLetterBoxBars) {
     const fs::path assets = fs::path(TL_SOURCE_DIR) / "assets";
     Output r = teddylane("--assets '" + assets.string() + "' --icon '" + png.string() + "'", dir);
     ASSERT_EQ(r.code, 0) << r.text;
-    Surface s = loadRgba(png);
-    ASSERT_TRUE(s) << IMG_GetError();
-    ASSERT_EQ(s->w, 256);
-    ASSERT_EQ(s->h, 256);
+    std::string why;
+    const tl::sdl::RgbaImage s = tl::sdl::readPng(png.string(), why);
+    ASSERT_EQ(s.width, 256) << why;
+    ASSERT_EQ(s.height, 256);
     // Sky at the top corners and grass at the bottom ones: the square is filled edge to edge,
     // where the reference screen's letter-box would leave black bars above and below.
     for (int x : {0, 255}) {
-        const glm::u8vec4 sky = at(*s, x, 0), grass = at(*s, x, 255);
+        const glm::u8vec4 sky = at(s, x, 0), grass = at(s, x, 255);
         EXPECT_TRUE(sky.b > 200 && sky.b > sky.r) << "sky at x " << x;
         EXPECT_TRUE(grass.g > 120 && grass.g > grass.r && grass.g > grass.b)
             << "grass at x " << x << ": " << int(grass.r) << "," << int(grass.g) << "," << int(grass.b);
     }
     // The teddy's belly in the middle and the heart at the top right.
-    const glm::u8vec4 belly = at(*s, 128, 190), heart = at(*s, 206, 47);
+    const glm::u8vec4 belly = at(s, 128, 190), heart = at(s, 206, 47);
     EXPECT_TRUE(belly.r > belly.b + 40 && belly.g < belly.r)
         << "teddy: " << int(belly.r) << "," << int(belly.g) << "," << int(belly.b);
     EXPECT_TRUE(heart.r > 180 && heart.g < 90 && heart.b < 90)

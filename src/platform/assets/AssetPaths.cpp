@@ -33,12 +33,15 @@ bool within(const fs::path& outer, const fs::path& inner) {
 
 }  // namespace
 
-AssetPaths::AssetPaths() : root_(absoluteOrSelf(locate().value_or(fs::path("assets")))) {}
+AssetPaths::AssetPaths()
+    : root_(absoluteOrSelf(locate().value_or(fs::path("assets")))), canonicalRoot_(canonicalRoot(root_)) {}
 
-AssetPaths::AssetPaths(const fs::path& root) : root_(absoluteOrSelf(root)) {}
+AssetPaths::AssetPaths(const fs::path& root)
+    : root_(absoluteOrSelf(root)), canonicalRoot_(canonicalRoot(root_)) {}
 
 void AssetPaths::setRoot(const fs::path& root) {
     root_ = absoluteOrSelf(root);
+    canonicalRoot_ = canonicalRoot(root_);
 }
 
 std::optional<fs::path> AssetPaths::locate() {
@@ -91,27 +94,59 @@ std::optional<std::string> AssetPaths::readText(std::string_view relative, std::
     return s.str();
 }
 
+fs::path AssetPaths::canonicalRoot(const fs::path& root) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(root, ec);
+    return ec ? root : c;
+}
+
+AssetPaths::Confined AssetPaths::confine(const fs::path& root, const fs::path& relative) {
+    using Result = Confined::Result;
+    std::error_code ec;
+    fs::path at = root;
+    for (auto step = relative.begin(); step != relative.end(); ++step) {
+        if (step->empty() || *step == ".") continue;
+        at /= *step;
+        const fs::file_status st = fs::symlink_status(at, ec);
+        if (st.type() == fs::file_type::not_found) {
+            // Nothing further exists, so no link can lead anywhere: the rest is as it is written.
+            for (++step; step != relative.end(); ++step)
+                if (!step->empty() && *step != ".") at /= *step;
+            return {Result::Inside, at};
+        }
+        if (ec || fs::is_symlink(st)) {
+            // weakly_canonical follows every symbolic link that exists, so a link pointing out of
+            // the assets folder shows up here as a path outside the root.
+            const fs::path real = fs::weakly_canonical(root, ec);
+            if (ec) return {Result::RootUnreadable, {}};
+            fs::path full = fs::weakly_canonical(real / relative, ec);
+            if (ec) return {Result::PathUnreadable, {}};
+            if (!within(real, full)) return {Result::Outside, {}};
+            return {Result::Inside, full};
+        }
+    }
+    return {Result::Inside, at};
+}
+
 std::optional<fs::path> AssetPaths::tryResolve(std::string_view relative, std::string& error) const {
+    using Result = Confined::Result;
     error = checkRelative(relative);
     if (!error.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(root_, ec);
-    if (ec) {
-        error = "assets folder " + root_.string() + " cannot be read";
-        return std::nullopt;
+    Confined c = confine(canonicalRoot_, fs::path(std::string(relative)));
+    switch (c.result) {
+        case Result::Inside:
+            return std::move(c.path);
+        case Result::RootUnreadable:
+            error = "assets folder " + root_.string() + " cannot be read";
+            break;
+        case Result::PathUnreadable:
+            error = "path cannot be read";
+            break;
+        case Result::Outside:
+            error = "path leads outside the assets folder";
+            break;
     }
-    // weakly_canonical follows every symbolic link that exists, so a link pointing out of the
-    // assets folder shows up here as a path outside the root.
-    fs::path full = fs::weakly_canonical(root / fs::path(std::string(relative)), ec);
-    if (ec) {
-        error = "path cannot be read";
-        return std::nullopt;
-    }
-    if (!within(root, full)) {
-        error = "path leads outside the assets folder";
-        return std::nullopt;
-    }
-    return full;
+    return std::nullopt;
 }
 
 fs::path AssetPaths::resolve(std::string_view relative) const {

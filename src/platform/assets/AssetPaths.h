@@ -6,6 +6,8 @@
 //   AssetPaths::tryResolve  the same without throwing: the reason comes back in a string
 //   AssetPaths::readText    the content of a file inside the root
 //   AssetPaths::checkRelative  the lexical part of the check alone (no file system access)
+//   AssetPaths::confine     where a lexically checked path leads under a root, links followed
+//   AssetPaths::canonicalRoot  a root with its links resolved, made once for many confine calls
 //   AssetPathError          thrown by resolve for a refused path
 #include <filesystem>
 #include <optional>
@@ -59,8 +61,24 @@ class AssetPaths : public System {
     /// Lexical check only: empty when the text is an acceptable relative path, else the reason.
     static std::string checkRelative(std::string_view relative);
 
+    /// The root with its symbolic links resolved, or as it is given when that fails (confine then
+    /// resolves it again where it must).
+    static std::filesystem::path canonicalRoot(const std::filesystem::path& root);
+    /// Where a path that passed the lexical check leads under `root`.
+    struct Confined {
+        enum class Result { Inside, Outside, RootUnreadable, PathUnreadable };
+        Result result = Result::Inside;
+        std::filesystem::path path;  // the file, when inside
+    };
+    /// The file `relative` names under `root`. The steps of `relative` that exist are looked at
+    /// (one status each); only when one of them is a symbolic link are the root and the path
+    /// resolved in full to see whether it leads out of the root. The root itself is taken as it
+    /// is given (made canonical once by the caller, so no call resolves it again).
+    static Confined confine(const std::filesystem::path& root, const std::filesystem::path& relative);
+
   private:
     std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;  // root_ with its links resolved, made with it
 };
 
 }  // namespace tl

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/AssetPaths.h"
 #include "platform/io/SceneReader.h"
 
 namespace tl {
@@ -33,31 +34,34 @@ bool lexicallyRelative(const std::string& rel, std::string& error) {
         }
     return true;
 }
-}  // namespace
 
-fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative, std::string& error) {
+// The file under a root taken as it is given. Symbolic links are followed for the part that
+// exists: the result must still lie inside.
+fs::path confineUnder(const fs::path& assetsRoot, std::string_view relative, std::string& error) {
     error.clear();
     const std::string rel(relative);
     if (!lexicallyRelative(rel, error)) return {};
-    // Symbolic links are followed for the part that exists: the result must still lie inside.
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(assetsRoot, ec);
-    if (ec) {
-        error = "the assets folder " + assetsRoot.string() + " cannot be read";
-        return {};
+    using Result = AssetPaths::Confined::Result;
+    AssetPaths::Confined c = AssetPaths::confine(assetsRoot, fs::path(rel));
+    switch (c.result) {
+        case Result::Inside:
+            return std::move(c.path);
+        case Result::RootUnreadable:
+            error = "the assets folder " + assetsRoot.string() + " cannot be read";
+            break;
+        case Result::PathUnreadable:
+            error = "path \"" + rel + "\" cannot be resolved";
+            break;
+        case Result::Outside:
+            error = "path \"" + rel + "\" leads outside the assets folder";
+            break;
     }
-    fs::path full = fs::weakly_canonical(root / rel, ec);
-    if (ec) {
-        error = "path \"" + rel + "\" cannot be resolved";
-        return {};
-    }
-    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    // weakly_canonical may leave an empty last element for a trailing separator.
-    if (r != root.end() && !(std::next(r) == root.end() && r->empty())) {
-        error = "path \"" + rel + "\" leads outside the assets folder";
-        return {};
-    }
-    return full;
+    return {};
+}
+}  // namespace
+
+fs::path confinedAssetPath(const fs::path& assetsRoot, std::string_view relative, std::string& error) {
+    return confineUnder(AssetPaths::canonicalRoot(assetsRoot), relative, error);
 }
 
 namespace io {
@@ -70,7 +74,7 @@ fs::path assetFile(const fs::path& assetsRoot, std::string_view folder, std::str
                    std::string& error) {
     error.clear();
     if (!lexicallyRelative(std::string(name), error)) return {};
-    return confinedAssetPath(assetsRoot, std::string(folder) + "/" + std::string(name) + ".json", error);
+    return confineUnder(assetsRoot, std::string(folder) + "/" + std::string(name) + ".json", error);
 }
 
 bool readFile(const fs::path& file, std::string& text, std::string& error) {

@@ -20,7 +20,8 @@ std::string displayName(std::string_view relative);
 
 /// The file FOLDER/NAME.json inside the assets folder for a scene, prefab or resource name. Empty,
 /// with a reason, when the name is empty, absolute or has a ".." step, or when the file would lie
-/// outside the assets folder (symbolic links followed).
+/// outside the assets folder (symbolic links followed). The root is taken as it is given: a
+/// caller that asks for many files makes it canonical once (AssetPaths::canonicalRoot).
 std::filesystem::path assetFile(const std::filesystem::path& assetsRoot, std::string_view folder,
                                 std::string_view name, std::string& error);
 

@@ -10,7 +10,7 @@ bool SceneBuild::scene(std::string_view name) {
     const std::string rel = "scenes/" + std::string(name) + ".json";
     sceneFile_ = io::displayName(rel);
     std::string err;
-    fs::path file = io::assetFile(r_.root_, "scenes", name, err);
+    fs::path file = io::assetFile(r_.canonicalRoot_, "scenes", name, err);
     std::string text;
     if (!err.empty() || !io::readFile(file, text, err)) {
         fail(sceneFile_, "", "", err);
@@ -62,7 +62,7 @@ const SceneBuild::PrefabDoc& SceneBuild::loadPrefab(const std::string& name) {
     const std::string rel = "prefabs/" + name + ".json";
     doc->display = io::displayName(rel);
     std::string err;
-    fs::path file = io::assetFile(r_.root_, "prefabs", name, err);
+    fs::path file = io::assetFile(r_.canonicalRoot_, "prefabs", name, err);
     std::string text;
     if (!err.empty()) {
         doc->error = err;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/assets/AssetPaths.h"
 #include "platform/io/detail/SceneBuild.h"
 
 namespace tl {
@@ -83,7 +84,7 @@ void SceneBuild::fail(const std::string& file, std::string_view object, std::str
 // ---------------------------------------------------------------- reader
 
 SceneReader::SceneReader(fs::path assetsRoot, const Registry& registry)
-    : root_(std::move(assetsRoot)), registry_(registry) {}
+    : root_(std::move(assetsRoot)), canonicalRoot_(AssetPaths::canonicalRoot(root_)), registry_(registry) {}
 SceneReader::SceneReader(fs::path assetsRoot) : SceneReader(std::move(assetsRoot), Registry::global()) {}
 SceneReader::~SceneReader() = default;
 

@@ -36,7 +36,7 @@ class SceneObject;
 /// Resolves `relative` (a '/'-separated path inside the assets folder) to a file path. Refuses,
 /// with a reason in `error` and an empty result, an empty or absolute path, a ".." step, and any
 /// path that resolves outside the assets folder (through symbolic links too). The file need not
-/// exist.
+/// exist. The result lies under the root with its links resolved.
 std::filesystem::path confinedAssetPath(const std::filesystem::path& assetsRoot, std::string_view relative,
                                         std::string& error);
 
@@ -74,6 +74,7 @@ class SceneReader {
   private:
     friend class SceneBuild;
     std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;  // root_ with its links resolved once, for every file
     const Registry& registry_;
     std::vector<std::string> errors_;
 };

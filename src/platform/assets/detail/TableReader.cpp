@@ -13,50 +13,116 @@ std::string num(double v) {
     return s.str();
 }
 
+namespace {
+
+// Builds the document from the parser's events, as the library's own builder does, and finds a
+// key given twice as it is read: the library keeps the last of two equal keys without a word,
+// and a table entry or field given twice is almost always a copy-and-paste slip. (The library's
+// filtering parser could see the keys too, but it searches the enclosing object after every
+// object it closes, which makes a table of n entries cost n squared.)
+class TableSax {
+  public:
+    TableSax(Json& out, std::string_view fileName, std::string_view what, std::set<std::string>& bad)
+        : out_(out), fileName_(fileName), what_(what), bad_(bad) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool v) { return add(v); }
+    bool number_integer(Json::number_integer_t v) { return add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(v); }
+    bool string(Json::string_t& v) { return add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        open_.push_back(place(Json(Json::value_t::object)));
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(place(Json(Json::value_t::array)));
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& k) {
+        // Depth as the containers open around the key: 1 for an entry's id, 2 for its fields.
+        const size_t depth = open_.size();
+        if (depth == 1) {
+            currentId = k;
+            currentField.clear();
+        } else if (depth == 2) {
+            currentField = k;
+        }
+        auto& object = open_.back()->get_ref<Json::object_t&>();
+        // try_emplace leaves the key as it is when it is there already.
+        auto [at, added] = object.try_emplace(std::move(k));
+        if (!added) {
+            std::string prefix = std::string(fileName_) + ": " + std::string(what_) + " \"";
+            if (depth == 1)
+                found.push_back(prefix + k + "\": defined twice");
+            else
+                found.push_back(prefix + currentId + "\": " + k + ": given twice");
+            bad_.insert(currentId);
+            at->second = Json();  // the later value replaces the earlier one
+        }
+        slot_ = &at->second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+    std::string currentId, currentField;  // where the parser is, for messages
+    std::vector<std::string> found;
+
+  private:
+    // Puts a value where the parser is (the document itself, the next element of the open array
+    // or the slot of the key just read) and gives its address.
+    Json* place(Json&& v) {
+        if (open_.empty()) {
+            out_ = std::move(v);
+            return &out_;
+        }
+        Json& top = *open_.back();
+        if (top.is_array()) {
+            auto& array = top.get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    template <class V>
+    bool add(V&& v) {
+        place(Json(std::forward<V>(v)));
+        return true;
+    }
+    bool close() {
+        if (!open_.empty()) open_.pop_back();
+        return true;
+    }
+
+    Json& out_;
+    std::string_view fileName_, what_;
+    std::set<std::string>& bad_;
+    std::vector<Json*> open_;  // the objects and arrays open around the parser, outermost first
+    Json* slot_ = nullptr;     // the value of the key read last
+};
+
+}  // namespace
+
 bool parseTable(std::string_view text, std::string_view fileName, std::string_view what, Json& out,
                 std::set<std::string>& bad, std::vector<std::string>& errors) {
-    // The JSON library keeps the last of two equal keys without a word; a table entry or field
-    // given twice is almost always a copy-and-paste slip, so it is found here and reported.
-    std::vector<std::set<std::string>> keys;  // one set per open object
-    std::string currentId, currentField;      // where the parser is, for messages
-    std::vector<std::string> found;
-    Json::parser_callback_t cb = [&](int depth, Json::parse_event_t ev, Json& parsed) {
-        switch (ev) {
-            case Json::parse_event_t::object_start:
-                keys.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                std::string k = parsed.get<std::string>();
-                if (depth == 1) {
-                    currentId = k;
-                    currentField.clear();
-                } else if (depth == 2) {
-                    currentField = k;
-                }
-                if (!keys.empty() && !keys.back().insert(k).second) {
-                    std::string prefix = std::string(fileName) + ": " + std::string(what) + " \"";
-                    if (depth == 1)
-                        found.push_back(prefix + k + "\": defined twice");
-                    else
-                        found.push_back(prefix + currentId + "\": " + k + ": given twice");
-                    bad.insert(currentId);
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        return true;
-    };
+    TableSax sax(out, fileName, what, bad);
+    const std::string& currentId = sax.currentId;
+    const std::string& currentField = sax.currentField;
     try {
-        out = Json::parse(text.begin(), text.end(), cb, true);
+        Json::sax_parse(text.begin(), text.end(), &sax);
     } catch (const Json::parse_error& e) {
+        out = Json();  // nothing half-read is left for a caller to take
         errors.push_back(std::string(fileName) + ": not valid JSON: " + e.what());
         return false;
     } catch (const Json::exception& e) {
+        out = Json();
         // Well-formed text the library still cannot hold, such as a number beyond the range of a
         // double ("1e309"): named by the entry (and field) the parser was in.
         std::string where = std::string(fileName) + ": ";
@@ -75,7 +141,7 @@ bool parseTable(std::string_view text, std::string_view fileName, std::string_vi
         errors.push_back(std::string(fileName) + ": must be a JSON object of entries by id");
         return false;
     }
-    errors.insert(errors.end(), found.begin(), found.end());
+    errors.insert(errors.end(), sax.found.begin(), sax.found.end());
     return true;
 }
 

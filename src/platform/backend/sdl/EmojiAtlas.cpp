@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/EmojiAtlas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/backend/sdl/SpriteCache.h"
 
 namespace tl::sdl {
@@ -82,12 +82,9 @@ bool EmojiAtlas::bake(const std::vector<Glyph>& glyphs, const std::string& pngFi
         index << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << ' ' << toHex(order[i]->first) << '\n';
     }
 
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(atlas.pixels.data(), width, height, 32, width * 4,
-                                           SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
-    if (!surface || IMG_SavePNG(surface.get(), pngFile.c_str()) != 0) {
-        why = "cannot write " + pngFile + " (" + IMG_GetError() + ")";
+    std::string problem;
+    if (!writePng(pngFile, width, height, 4, atlas.pixels.data(), width * 4, problem)) {
+        why = "cannot write " + pngFile + " (" + problem + ")";
         return false;
     }
     std::ofstream out(indexFile, std::ios::binary | std::ios::trunc);
@@ -108,10 +105,10 @@ bool EmojiAtlas::load(const std::string& pngFile, const std::string& indexFile, 
         why = "cannot read " + indexFile;
         return false;
     }
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(IMG_Load(pngFile.c_str()), SDL_FreeSurface);
-    RgbaImage picture = fromSurface(surface.get());
+    std::string problem;
+    RgbaImage picture = readPng(pngFile, problem);
     if (picture.width == 0) {
-        why = "cannot read " + pngFile + " (" + IMG_GetError() + ")";
+        why = "cannot read " + pngFile + " (" + problem + ")";
         return false;
     }
     std::string line;

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -23,6 +22,7 @@
 #include "platform/backend/sdl/Fonts.h"
 #include "platform/backend/sdl/GuiLayer.h"
 #include "platform/backend/sdl/Painter.h"
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/backend/sdl/SdlMixer.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/backend/sdl/Web.h"
@@ -403,9 +403,8 @@ void installMixer(Engine& engine, std::unique_ptr<SdlMixer> mixer, std::string& 
 // Sources may still hold voices: they talk to a silent mixer from here on. Then SDL's audio
 // goes, and SDL itself once nothing uses it (it keeps a D-Bus connection, among others). (The
 // web build never ends its run: the page keeps it.)
-void closeAudio(Engine& engine, bool audioSubsystem) {
+void closeAudio(Engine& engine) {
     AudioSystem::of(engine).install(std::make_unique<HeadlessMixer>());
-    if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 #endif
@@ -448,8 +447,9 @@ class SdlBackend : public Backend {
 
         // Start-up is mostly waiting for the display, the renderer and the sound server, and
         // drawing the first frame's sprites. So the first frame runs before the window is there,
-        // its sprites are drawn into pictures on one thread and the audio device is opened on
-        // another while this one opens the display; the first presented frame then only uploads.
+        // its sprites are drawn into pictures on one thread and SDL's audio and its device are
+        // opened on another while this one opens the window; the first presented frame then
+        // only uploads.
         Screen::of(engine).setWindowSize(static_cast<float>(o.width), static_cast<float>(o.height));
         engine.frame(engine.fixedStep());
         std::unique_ptr<Fonts> fonts;
@@ -458,18 +458,14 @@ class SdlBackend : public Backend {
             fonts = std::make_unique<Fonts>();
             pictures = preparePictures(wanted, *fonts);
         });
-        const bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        std::string audioProblem = audioSubsystem ? std::string() : std::string(SDL_GetError());
+        std::string audioProblem;
         std::future<std::unique_ptr<SdlMixer>> mixer;
-        if (audioSubsystem)
-            mixer = std::async(std::launch::async,
-                               [&audioProblem] { return SdlMixer::openDevice(audioProblem); });
 
         const int code = openAndRun(engine, o, drawAhead, fonts, pictures, mixer, audioProblem);
 
         if (drawAhead.joinable()) drawAhead.join();
         if (mixer.valid()) mixer.get();  // a device opened after the window failed closes here
-        closeAudio(engine, audioSubsystem);
+        closeAudio(engine);
         return code;
     }
 
@@ -481,6 +477,9 @@ class SdlBackend : public Backend {
                          SDL_GetError());
             return 1;
         }
+        // SDL is set up now, so its audio may start on another thread while this one opens the
+        // window: the mixer owns the audio subsystem and ends it when it goes.
+        mixer = std::async(std::launch::async, [&audioProblem] { return SdlMixer::open(audioProblem); });
         // The reference size, made smaller to fit the screen when it does not.
         int w = o.width, h = o.height;
         SDL_Rect usable;
@@ -667,8 +666,10 @@ void OffscreenView::frame() {
 bool OffscreenView::savePng(const std::string& file) const {
     if (!ok()) return false;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0);
-    const bool saved = rgb && IMG_SavePNG(rgb, file.c_str()) == 0;
-    if (!saved) log("sdl: cannot write " + file + " (" + IMG_GetError() + ")");
+    std::string why = rgb ? std::string() : std::string(SDL_GetError());
+    const bool saved = rgb && sdl::writePng(file, rgb->w, rgb->h, 3,
+                                            static_cast<const std::uint8_t*>(rgb->pixels), rgb->pitch, why);
+    if (!saved) log("sdl: cannot write " + file + " (" + why + ")");
     if (rgb) SDL_FreeSurface(rgb);
     return saved;
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The desktop front end over SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and Dear ImGui.
+// The desktop front end over SDL2, SDL2_ttf, Dear ImGui and stb's PNG coder.
 //   makeSdlBackend     tl::Backend: a resizable, letter-boxed window at the 1920 x 1080
 //                      reference (F11 full screen, closing it quits), real clock, mouse and touch
-//                      as the one pointer, Escape and the Android back key as Key::Back, SDL2_mixer
-//                      audio; with RunOptions::screenshot it draws off-screen instead (software
-//                      renderer, fixed step, no display needed) and writes the last frame as PNG;
+//                      as the one pointer, Escape and the Android back key as Key::Back, audio
+//                      mixed on SDL's audio device; with RunOptions::screenshot it draws off-screen instead
+//                      (software renderer, fixed step, no display needed) and writes the last frame as PNG;
 //                      without a display it says so, suggests --headless and returns 1; in the
 //                      web build the window is the page's canvas and the browser runs the frames
 //                      (the call does not return; see Web.h)
 //   OffscreenView      the engine drawn into a memory surface (screenshots, tests, benchmarks)
-//   openSdlMixer       the SDL2_mixer AudioMixer, or null when there is no audio device
+//   openSdlMixer       the AudioMixer on SDL's audio device, or null when there is none
 //   registerSdlScenarioCommands   `screenshot FILE`: a script writes the scene as it stands
 //                      as a 1920 x 1080 PNG (drawn off-screen; game time does not advance)
 //   Overlay, OverlayPainter   things drawn over the game and the Gui, with the first say over
@@ -47,7 +47,7 @@ class ScenarioRunner;
 /// Adds `screenshot FILE` to a runner.
 void registerSdlScenarioCommands(ScenarioRunner& runner);
 
-/// The SDL2_mixer mixer on the default audio device; null with `why` set when none opens.
+/// The mixer on the default audio device; null with `why` set when none opens.
 std::unique_ptr<AudioMixer> openSdlMixer(std::string& why);
 
 /// Draws an engine off-screen with SDL's software renderer into a width x height surface. While

@@ -1,15 +1,38 @@
 #include "platform/backend/sdl/SdlMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/core/Log.h"
 
 namespace tl::sdl {
+namespace {
+
+// The device's callback: the next buffer is the sum of the playing channels.
+void SDLCALL fill(void* mix, Uint8* stream, int len) {
+    static_cast<ChannelMix*>(mix)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                       static_cast<size_t>(len) / sizeof(std::int16_t));
+}
+
+// Holds the device's lock for a scope: the callback does not run meanwhile.
+class DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) {
+        if (d_) SDL_LockAudioDevice(d_);
+    }
+    ~DeviceLock() {
+        if (d_) SDL_UnlockAudioDevice(d_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID d_;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::open(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -27,59 +50,62 @@ std::unique_ptr<SdlMixer> SdlMixer::open(std::string& why) {
 
 std::unique_ptr<SdlMixer> SdlMixer::openDevice(std::string& why) {
     std::unique_ptr<SdlMixer> m(new SdlMixer());  // private constructor
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        why = Mix_GetError();
+    // Signed 16-bit samples always (SDL converts for the hardware); the rate and the number of
+    // channels may be the device's own, and every clip is converted to them once.
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = fill;
+    want.userdata = &m->mix_;
+    m->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (m->device_ == 0) {
+        why = SDL_GetError();
         return nullptr;
     }
-    m->opened_ = true;
-    Mix_QuerySpec(&m->rate_, &m->format_, &m->channels_);
-    m->allocated_ = Mix_AllocateChannels(kStartChannels);
-    m->channelVoice_.assign(static_cast<size_t>(m->allocated_), 0);
+    m->rate_ = have.freq;
+    m->channels_ = have.channels;
+    m->channelVoice_.assign(static_cast<size_t>(m->mix_.channels()), 0);
+    SDL_PauseAudioDevice(m->device_, 0);
     return m;
 }
 
 SdlMixer::~SdlMixer() {
-    if (opened_) {
-        Mix_HaltChannel(-1);
-        for (auto& [data, c] : chunks_)
-            if (c.chunk) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
-    }
+    if (device_) SDL_CloseAudioDevice(device_);
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlMixer::chunkFor(const AudioClip& clip) {
+const SdlMixer::Chunk& SdlMixer::chunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.data().get());
-    if (it != chunks_.end()) return it->second.chunk;
+    if (it != chunks_.end()) return it->second;
     Chunk c;
     c.data = clip.data();
     const auto& samples = clip.samples();
     const size_t inBytes = samples.size() * sizeof(std::int16_t);
     SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate(), format_,
+    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate(), AUDIO_S16SYS,
                                        static_cast<Uint8>(channels_), rate_);
-    if (need < 0 || inBytes == 0 || inBytes > 0x7fffffffu / 16) {
-        chunks_.emplace(c.data.get(), std::move(c));
-        return nullptr;
-    }
+    if (need < 0 || inBytes == 0 || inBytes > 0x7fffffffu / 16)
+        return chunks_.emplace(c.data.get(), std::move(c)).first->second;
     cvt.len = static_cast<int>(inBytes);
-    c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c.bytes.data(), samples.data(), inBytes);
+    const size_t room = inBytes * static_cast<size_t>(std::max(1, cvt.len_mult));
+    c.samples.resize((room + 1) / sizeof(std::int16_t));
+    std::memcpy(c.samples.data(), samples.data(), inBytes);
     if (need > 0) {
-        cvt.buf = c.bytes.data();
+        cvt.buf = reinterpret_cast<Uint8*>(c.samples.data());
         if (SDL_ConvertAudio(&cvt) != 0) {
-            chunks_.emplace(c.data.get(), std::move(c));
-            return nullptr;
+            c.samples.clear();
+            return chunks_.emplace(c.data.get(), std::move(c)).first->second;
         }
-        c.bytes.resize(static_cast<size_t>(cvt.len_cvt));
+        c.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(std::int16_t));
     } else {
-        c.bytes.resize(inBytes);
+        c.samples.resize(samples.size());
     }
-    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
-    Mix_Chunk* chunk = c.chunk;
-    chunks_.emplace(c.data.get(), std::move(c));
-    return chunk;
+    // Whole frames only, so every channel of the device stays in its place.
+    c.samples.resize(c.samples.size() - c.samples.size() % static_cast<size_t>(std::max(1, channels_)));
+    return chunks_.emplace(c.data.get(), std::move(c)).first->second;
 }
 
 VoiceId SdlMixer::start(const AudioClip& clip, float volume, bool loop, const std::string& source) {
@@ -113,20 +139,19 @@ SdlMixer::Waiting* SdlMixer::waitingVoice(VoiceId id) {
 }
 
 void SdlMixer::begin(VoiceId id, const AudioClip& clip, float volume, bool loop, const std::string& source) {
-    Mix_Chunk* chunk = clip ? chunkFor(clip) : nullptr;
-    if (!chunk) return;  // nothing to play: the voice has already ended
-    int ch = Mix_GroupAvailable(-1);
-    if (ch < 0 && allocated_ < kMaxChannels) {
-        allocated_ = Mix_AllocateChannels(std::min(kMaxChannels, allocated_ * 2));
-        channelVoice_.resize(static_cast<size_t>(allocated_), 0);
-        ch = Mix_GroupAvailable(-1);
+    if (!clip) return;  // nothing to play: the voice has already ended
+    const Chunk& chunk = chunkFor(clip);
+    if (chunk.samples.empty()) return;
+    int ch = -1;
+    {
+        DeviceLock lock(device_);
+        ch = mix_.play(chunk.samples.data(), chunk.samples.size(), volume, loop);
     }
     if (ch < 0) {
         log("audio: every mixer channel is busy; \"" + clip.id() + "\" of " + source + " is not played");
         return;
     }
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return;
+    if (static_cast<size_t>(ch) >= channelVoice_.size()) channelVoice_.resize(static_cast<size_t>(ch) + 1, 0);
     if (VoiceId old = channelVoice_[static_cast<size_t>(ch)]) voiceChannel_.erase(old);
     channelVoice_[static_cast<size_t>(ch)] = id;
     voiceChannel_[id] = ch;
@@ -141,7 +166,10 @@ void SdlMixer::stop(VoiceId id) {
     std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
     int ch = channelOf(id);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    {
+        DeviceLock lock(device_);
+        mix_.halt(ch);
+    }
     channelVoice_[static_cast<size_t>(ch)] = 0;
     voiceChannel_.erase(id);
 }
@@ -150,30 +178,32 @@ void SdlMixer::setPaused(VoiceId id, bool paused) {
     if (Waiting* w = waitingVoice(id)) w->paused = paused;
     int ch = channelOf(id);
     if (ch < 0) return;
-    if (paused)
-        Mix_Pause(ch);
-    else
-        Mix_Resume(ch);
+    DeviceLock lock(device_);
+    mix_.pause(ch, paused);
 }
 
 void SdlMixer::setVolume(VoiceId id, float volume) {
     if (Waiting* w = waitingVoice(id)) w->volume = volume;
     int ch = channelOf(id);
-    if (ch >= 0)
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch < 0) return;
+    DeviceLock lock(device_);
+    mix_.setVolume(ch, volume);
 }
 
 bool SdlMixer::active(VoiceId id) const {
     if (std::any_of(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; }))
         return true;
     int ch = channelOf(id);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    if (ch < 0) return false;
+    DeviceLock lock(device_);
+    return mix_.playing(ch);
 }
 
 size_t SdlMixer::activeCount() const {
     size_t n = waiting_.size();
+    DeviceLock lock(device_);
     for (auto& [id, ch] : voiceChannel_)
-        if (Mix_Playing(ch)) ++n;
+        if (mix_.playing(ch)) ++n;
     return n;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// Audio output over SDL2_mixer (internal; SdlBackend.h declares openSdlMixer).
-//   SdlMixer   tl::AudioMixer: one mixer channel per voice; clips converted once to the device
-//              format (SDL_AudioCVT) and kept as chunks. A voice of a clip not rendered yet
+// Audio output on SDL's audio device (internal; SdlBackend.h declares openSdlMixer).
+//   SdlMixer   tl::AudioMixer: one channel of a ChannelMix per voice, summed in the device's
+//              callback; clips converted once to the device format (SDL_AudioCVT) and kept as
+//              chunks. A voice of a clip not rendered yet
 //              waits for it, rendered on the mixer's ClipWorker thread, and starts at the first
 //              advance after (the main thread never synthesises music); prepare renders clips
 //              ahead there. In the web build (no threads) a clip is rendered where it is played.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/ChannelMix.h"
 #include "platform/backend/sdl/ClipWorker.h"
-
-struct Mix_Chunk;
 
 namespace tl::sdl {
 
@@ -24,14 +25,14 @@ class SdlMixer : public AudioMixer {
     /// Channels at most; a start beyond that plays nothing.
     static constexpr int kMaxChannels = 256;
 
-    /// Opens the audio device (SDL audio subsystem and SDL2_mixer); null with `why` set when
-    /// there is none.
+    /// Opens the audio device (SDL audio subsystem and device); null with `why` set when there
+    /// is none.
     static std::unique_ptr<SdlMixer> open(std::string& why);
     /// Opens the audio device only: the caller has started SDL's audio subsystem and stops it
     /// after the mixer is gone. Touches no other SDL state, so it may run on another thread while
     /// the main thread opens the display (opening a sound server can take a while).
     static std::unique_ptr<SdlMixer> openDevice(std::string& why);
-    /// Halts every voice, frees the chunks and closes the device.
+    /// Closes the device (its callback has returned for good then) and frees the chunks.
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -65,8 +66,7 @@ class SdlMixer : public AudioMixer {
     SdlMixer() = default;
     struct Chunk {
         std::shared_ptr<const ClipData> data;  // keeps the clip's address unique
-        std::vector<unsigned char> bytes;      // converted samples, owned here
-        Mix_Chunk* chunk = nullptr;
+        std::vector<std::int16_t> samples;     // converted to the device's format; empty: unplayable
     };
     // A voice whose clip is being rendered.
     struct Waiting {
@@ -77,17 +77,16 @@ class SdlMixer : public AudioMixer {
         bool paused;
         std::string source;
     };
-    Mix_Chunk* chunkFor(const AudioClip& clip);
+    const Chunk& chunkFor(const AudioClip& clip);
     int channelOf(VoiceId id) const;
     Waiting* waitingVoice(VoiceId id);
     void begin(VoiceId id, const AudioClip& clip, float volume, bool loop, const std::string& source);
 
     int rate_ = 0;
     int channels_ = 0;
-    unsigned short format_ = 0;
-    int allocated_ = 0;
     bool audioInit_ = false;
-    bool opened_ = false;
+    std::uint32_t device_ = 0;                      // SDL_AudioDeviceID; 0: not open
+    ChannelMix mix_{kStartChannels, kMaxChannels};  // read by the callback: used under the lock
     std::unordered_map<const ClipData*, Chunk> chunks_;
     std::vector<VoiceId> channelVoice_;  // voice now on each channel (0: none)
     std::unordered_map<VoiceId, int> voiceChannel_;

@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/SpriteCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/core/Log.h"
 
 namespace tl::sdl {
@@ -102,13 +102,13 @@ RgbaImage textPicture(const SpriteDef& def, const TextSprite& t, Fonts& fonts, s
 }
 
 RgbaImage pngPicture(const SpriteDef& def, const ImageSprite& im, Fonts& fonts, std::string& problem) {
-    SurfacePtr s(IMG_Load(im.file.c_str()));
-    if (!s) {
-        problem = "sprites: png \"" + def.id + "\" (" + im.path + "): cannot be read (" + IMG_GetError() +
+    std::string why;
+    RgbaImage pic = readPng(im.file, why);
+    if (pic.width == 0) {
+        problem = "sprites: png \"" + def.id + "\" (" + im.path + "): cannot be read (" + why +
                   "); drawn as a placeholder";
         return placeholderPicture(def.width, def.height, fonts);
     }
-    RgbaImage pic = fromSurface(s.get());
     if (pic.width == def.width && pic.height == def.height) return pic;
     return resampleInto(pic, def.width, def.height, true);
 }

@@ -2,7 +2,6 @@
 // its place, the pointer moving the draggable teddy, and the no-display message.
 #ifdef TL_HAVE_SDL
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/SoundTable.h"
 #include "platform/assets/SpriteTable.h"
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Core.h"
 #include "platform/fx/ParticleSystem.h"
@@ -99,17 +99,11 @@ TEST(SdlProgram, ScreenshotOfTheSandboxWithoutAnyDisplay) {
     const fs::path png = dir.path / "sandbox.png";
     ProgramRun r = runProgram("--scene Sandbox --frames 1 --screenshot '" + png.string() + "'", dir.path);
     ASSERT_EQ(r.code, 0) << r.err;
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->w, 1920);
-    EXPECT_EQ(s->h, 1080);
-    auto at = [s](int x, int y) {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        return glm::u8vec4(p[0], p[1], p[2], p[3]);
-    };
+    std::string why;
+    const sdl::RgbaImage s = sdl::readPng(png.string(), why);
+    ASSERT_EQ(s.width, 1920) << why;
+    ASSERT_EQ(s.height, 1080);
+    auto at = [&s](int x, int y) { return s.at(x, y); };
     std::set<std::uint32_t> colours;
     for (int y = 0; y < 1080; y += 7)
         for (int x = 0; x < 1920; x += 7) {
@@ -119,7 +113,6 @@ TEST(SdlProgram, ScreenshotOfTheSandboxWithoutAnyDisplay) {
     EXPECT_GT(colours.size(), 500u) << "a picture, not a plain fill";
     EXPECT_TRUE(near(at(kButtonX, kButtonY), kButtonGreen, 2)) << "the green button";
     EXPECT_TRUE(brownish(at(kTeddyX, kTeddyY))) << "the teddy";
-    SDL_FreeSurface(s);
 }
 
 TEST(SdlProgram, WithoutADisplayTheGameSuggestsHeadless) {

@@ -1,13 +1,15 @@
 // Sprite pictures through SDL_ttf and SDL_image: emoji, text sprites, PNGs and placeholders.
 #ifdef TL_HAVE_SDL
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/backend/sdl/Fonts.h"
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "support/SdlPixels.h"
 
@@ -140,13 +142,16 @@ TEST_F(Pictures, PngsAreReadAndAnUnreadableOneIsAPlaceholder) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(::testing::TempDir()) / ("tl_png_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    SDL_Rect corner{0, 0, 2, 2};
-    SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 250, 0, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "logo.png").c_str()), 0);
-    SDL_FreeSurface(s);
+    // An RGB file (no alpha) comes back as opaque RGBA.
+    std::vector<std::uint8_t> rgb(8 * 4 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 10, rgb[i + 1] = 200, rgb[i + 2] = 30;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            std::uint8_t* p = &rgb[static_cast<size_t>(y * 8 + x) * 3];
+            p[0] = 250, p[1] = 0, p[2] = 0;
+        }
+    std::string why;
+    ASSERT_TRUE(writePng((dir / "logo.png").string(), 8, 4, 3, rgb.data(), 8 * 3, why)) << why;
 
     SpriteDef d;
     d.id = "logo";
@@ -163,6 +168,18 @@ TEST_F(Pictures, PngsAreReadAndAnUnreadableOneIsAPlaceholder) {
     d.width = d.height = 64;
     img = spritePicture(d, fonts, problem);
     EXPECT_EQ(problem.rfind("sprites: png \"logo\" (images/gone.png): cannot be read (", 0), 0u) << problem;
+    EXPECT_GT(magenta(img), 100);
+
+    // A file cut short after its header is refused the same way, never read past its end.
+    {
+        std::ifstream whole(dir / "logo.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream cut(dir / "cut.png", std::ios::binary);
+        cut.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+    }
+    d.content = ImageSprite{"images/cut.png", (dir / "cut.png").string()};
+    img = spritePicture(d, fonts, problem);
+    EXPECT_EQ(problem.rfind("sprites: png \"logo\" (images/cut.png): cannot be read (", 0), 0u) << problem;
     EXPECT_GT(magenta(img), 100);
     fs::remove_all(dir);
 }
