@@ -1,6 +1,10 @@
 // Tween figures: 10,000, 65,536 and 100,000 concurrent move tweens advanced one frame, next to a
 // plain loop doing the same arithmetic over flat arrays, and their ratio in the same run.
 // Targets at 100k: at most 3x the plain loop, under 5 ns a tween.
+// The flat-array loop writes 12 packed bytes a target where a tween writes a transform (one
+// cache line each, in the engine's pool), so it moves about a third of the memory. A second
+// reference, the same loop writing the positions of pooled transforms, shows how much of the
+// ratio that difference makes; the target stays against the flat-array loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,6 +59,37 @@ struct PlainArrays {
     }
 };
 
+/// The flat-array loop's arithmetic, writing the local positions of `n` engine objects' transforms
+/// (the pool the tweens write) instead of a packed array.
+struct PlainOverTransforms {
+    tl::Engine engine;
+    std::vector<tl::Transform*> targets;
+    std::vector<glm::vec3> from, to;
+    std::vector<float> elapsed, duration;
+    explicit PlainOverTransforms(int n) {
+        for (int i = 0; i < n; ++i) {
+            tl::SceneObject& o = engine.createObject("target");
+            const float f = static_cast<float>(i);
+            from.push_back({f * 0.01f, -f * 0.02f, 0.0f});
+            to.push_back({f * 0.03f + 5.0f, f * 0.01f, 1.0f});
+            o.transform().setLocalPosition(from.back());
+            targets.push_back(&o.transform());
+            elapsed.push_back(0.0f);
+            duration.push_back(kLongRun);
+        }
+    }
+    void step(float dt) {
+        const size_t n = targets.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float e = elapsed[i] + dt;
+            elapsed[i] = e;
+            const float v = e >= duration[i] ? 1.0f : e / duration[i];
+            targets[i]->setLocalPosition(from[i] + (to[i] - from[i]) * v);
+        }
+        benchmark::ClobberMemory();
+    }
+};
+
 benchmark::Counter perItem(int n) {
     return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -104,6 +139,37 @@ void BM_TweenToPlainRatio(benchmark::State& state) {
     state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
 }
 BENCHMARK(BM_TweenToPlainRatio)
+    ->Arg(10000)
+    ->Arg(65536)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+/// As above, against the loop that writes pooled transforms (fields tween_ns, plain_ns, ratio).
+void BM_TweenToPlainRatioOverTransforms(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TweenScene scene(n);
+    PlainOverTransforms plain(n);
+    using Clock = std::chrono::steady_clock;
+    double tweenTotal = 0.0;
+    double plainTotal = 0.0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        scene.tweens.step(kStep, kStep);
+        auto t1 = Clock::now();
+        plain.step(kStep);
+        auto t2 = Clock::now();
+        const double tw = std::chrono::duration<double>(t1 - t0).count();
+        tweenTotal += tw;
+        plainTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(tw);
+    }
+    const double iters = static_cast<double>(state.iterations()) * n;
+    state.counters["tween_ns"] = tweenTotal / iters * 1e9;
+    state.counters["plain_ns"] = plainTotal / iters * 1e9;
+    state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
+}
+BENCHMARK(BM_TweenToPlainRatioOverTransforms)
     ->Arg(10000)
     ->Arg(65536)
     ->Arg(100000)
