@@ -219,7 +219,7 @@ class TweenSystem : public System {
         TweenKind kind;
         Ease ease;
         LoopType loop;
-        std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold
+        std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold, kPlain
         float delay;         // the requested delay, kept to compare requests
         std::uint32_t slot;  // index into slots_, which maps ids to positions
         std::uint32_t cold;  // index into cold_, or kNoCold
@@ -254,6 +254,7 @@ class TweenSystem : public System {
     bool sameRequest(const Hot& running, const Hot& req, const TweenOptions& o,
                      std::span<const glm::vec3> points, const PathOptions* path) const;
     void begin(Hot& t);
+    void advance(size_t index, float gameDt, float realDt);
     void advanceWithCallbacks(size_t index, float v, bool finished);
     void kill(Hot& t);
     void compact();

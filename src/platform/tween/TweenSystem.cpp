@@ -16,6 +16,9 @@ constexpr std::uint8_t kReal = 4;      // runs on real time
 constexpr std::uint8_t kBackward = 8;  // on the return leg of a ping-pong
 constexpr std::uint8_t kPath = 16;     // a move along a path
 constexpr std::uint8_t kCold = 32;     // has callbacks or a path (slow path)
+constexpr std::uint8_t kPlain = 64;    // a linear move without loop, callbacks or path
+// Alive, started and plain: the state the step's short path takes.
+constexpr std::uint8_t kPlainRunning = kAlive | kStarted | kPlain;
 constexpr std::uint32_t kNoCold = std::numeric_limits<std::uint32_t>::max();
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 // A run counts as done this close to its duration: frame steps summed in float fall a hair short
@@ -162,6 +165,8 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
         }
         h.cold = c;
         h.flags |= kCold;
+    } else if (kind == TweenKind::Move && o.ease == Ease::Linear && o.loop == LoopType::None) {
+        h.flags |= kPlain;
     }
 
     std::uint32_t s;
@@ -357,54 +362,69 @@ void TweenSystem::step(float gameDt, float realDt) {
         // ahead so its line is on its way while these are worked out.
         if (i + kPrefetchAhead < n) prefetchWrite(tweens_[i + kPrefetchAhead].target);
         Hot& t = tweens_[i];
-        if (!(t.flags & kAlive)) continue;
-        Transform* target = t.target;
-        if (target && target->ownerDestroyed()) {
-            kill(t);
-            continue;
-        }
-        float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
-        if (e < 0.0f) {  // still waiting out the delay
-            t.elapsed = e;
-            continue;
-        }
-        if (!(t.flags & kStarted)) begin(t);
-
-        const float d = t.duration;
-        float f;
-        bool finished = false;
-        if (t.loop == LoopType::None) {
-            if (e >= d - kEndSlack) {
-                finished = true;
-                f = 1.0f;
-            } else {
-                f = e / d;
+        // The common case, a started linear move of a root object without loop or callbacks
+        // short of its end, in a handful of instructions; all else takes the general step.
+        if ((t.flags & kPlainRunning) == kPlainRunning) {
+            Transform& tr = *t.target;
+            const float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
+            if (!tr.ownerDestroyed() && !tr.parent() && e < t.duration - kEndSlack) {
+                t.elapsed = e;
+                tr.setLocalPosition(mixExact(t.from, t.to, e / t.duration));
+                continue;
             }
-        } else if (d > 0.0f) {
-            if (e >= d) {
-                const float legs = std::floor(e / d);
-                e = std::clamp(e - legs * d, 0.0f, std::nextafter(d, 0.0f));
-                if (t.loop == LoopType::PingPong && (static_cast<std::int64_t>(legs) & 1))
-                    t.flags ^= kBackward;
-            }
-            f = e / d;
-            if (t.flags & kBackward) f = 1.0f - f;
-        } else {
-            f = 1.0f;  // a loop of no length holds its target
         }
-        t.elapsed = e;
-        const float v = t.ease == Ease::Linear ? f : ease(t.ease, f);
-
-        if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
-            // The common case: a plain move without callbacks.
-            setWorldPosition(*target, mixExact(t.from, t.to, v));
-            if (finished) kill(t);
-            continue;
-        }
-        advanceWithCallbacks(i, v, finished);
+        advance(i, gameDt, realDt);
     }
     passEnd.flag = false;
     compact();
+}
+
+void TweenSystem::advance(size_t i, float gameDt, float realDt) {
+    Hot& t = tweens_[i];
+    if (!(t.flags & kAlive)) return;
+    Transform* target = t.target;
+    if (target && target->ownerDestroyed()) {
+        kill(t);
+        return;
+    }
+    float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
+    if (e < 0.0f) {  // still waiting out the delay
+        t.elapsed = e;
+        return;
+    }
+    if (!(t.flags & kStarted)) begin(t);
+
+    const float d = t.duration;
+    float f;
+    bool finished = false;
+    if (t.loop == LoopType::None) {
+        if (e >= d - kEndSlack) {
+            finished = true;
+            f = 1.0f;
+        } else {
+            f = e / d;
+        }
+    } else if (d > 0.0f) {
+        if (e >= d) {
+            const float legs = std::floor(e / d);
+            e = std::clamp(e - legs * d, 0.0f, std::nextafter(d, 0.0f));
+            if (t.loop == LoopType::PingPong && (static_cast<std::int64_t>(legs) & 1)) t.flags ^= kBackward;
+        }
+        f = e / d;
+        if (t.flags & kBackward) f = 1.0f - f;
+    } else {
+        f = 1.0f;  // a loop of no length holds its target
+    }
+    t.elapsed = e;
+    const float v = t.ease == Ease::Linear ? f : ease(t.ease, f);
+
+    if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
+        // A move without callbacks (eased, looping, parented or ending this frame).
+        setWorldPosition(*target, mixExact(t.from, t.to, v));
+        if (finished) kill(t);
+        return;
+    }
+    advanceWithCallbacks(i, v, finished);
 }
 
 void TweenSystem::advanceWithCallbacks(size_t index, float v, bool finished) {

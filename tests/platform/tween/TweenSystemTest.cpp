@@ -109,6 +109,41 @@ TEST_F(Tweens, MoveIsInWorldSpaceUnderAMovedParent) {
     EXPECT_NEAR(child.transform().localPosition().x, -3.0f, 1e-5f);
 }
 
+// A linear move without callbacks takes the step's short path while its object is a live root;
+// parenting, destruction and the real clock must read the same there as on the general path.
+TEST_F(Tweens, MoveWithoutCallbacksFollowsParentingDestructionAndTheRealClock) {
+    SceneObject& parent = engine.createObject("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    SceneObject& mover = engine.createObject("mover");
+    SceneObject& doomed = engine.createObject("doomed");
+    SceneObject& realMover = engine.createObject("realMover");
+    moveTo(mover, {4, 0, 0}, TweenOptions(1.0f));
+    moveTo(doomed, {4, 0, 0}, TweenOptions(1.0f));
+    moveTo(realMover, {4, 0, 0}, TweenOptions(1.0f).withClock(TweenClock::Real));
+    sys.step(0.25f, 0.25f);
+    EXPECT_NEAR(mover.transform().position().x, 1.0f, 1e-6f);
+
+    mover.transform().setParent(&parent.transform());  // now a child: the tween stays in world space
+    destroy(doomed);                                   // not freed before the next frame's end
+    sys.step(0.0f, 0.25f);                             // game time stands still, real time runs
+    EXPECT_NEAR(mover.transform().position().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(mover.transform().localPosition().x, -4.5f, 1e-6f);
+    EXPECT_NEAR(realMover.transform().position().x, 2.0f, 1e-6f);
+    EXPECT_EQ(sys.count(), 2u);  // the destroyed object's tween ended in the pass
+
+    sys.step(0.25f, 0.25f);
+    EXPECT_NEAR(mover.transform().position().x, 2.0f, 1e-6f);
+    EXPECT_NEAR(mover.transform().localPosition().x, -4.0f, 1e-6f);
+    EXPECT_NEAR(doomed.transform().position().x, 1.0f, 1e-6f);  // it stays where it stood
+    mover.transform().setParent(nullptr);                       // a root again
+    sys.step(0.25f, 0.25f);
+    sys.step(0.25f, 0.25f);
+    EXPECT_EQ(mover.transform().position(), glm::vec3(4, 0, 0));
+    EXPECT_EQ(realMover.transform().position(), glm::vec3(4, 0, 0));
+    EXPECT_EQ(sys.count(), 0u);
+}
+
 TEST_F(Tweens, ScaleAndValueTweens) {
     obj.transform().setLocalScale({1, 1, 1});
     scaleTo(obj, {3, 2, 1}, TweenOptions(1.0f));
