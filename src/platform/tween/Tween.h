@@ -223,6 +223,7 @@ class TweenSystem : public System {
         float delay;         // the requested delay, kept to compare requests
         std::uint32_t slot;  // index into slots_, which maps ids to positions
         std::uint32_t cold;  // index into cold_, or kNoCold
+        float rate;          // 1 / duration (0 for no duration): the short path multiplies
         /// The object the tween belongs to (null for an unowned value tween).
         SceneObject* obj() const { return target ? &target->object() : nullptr; }
     };

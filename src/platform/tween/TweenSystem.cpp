@@ -113,6 +113,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
     Hot h{};
     h.target = obj ? &obj->transform() : nullptr;
     h.duration = sanitizeSeconds(o.duration);
+    h.rate = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
     h.delay = sanitizeSeconds(o.delay);
     h.elapsed = -h.delay;
     h.cold = kNoCold;
@@ -235,7 +236,10 @@ void TweenSystem::begin(Hot& t) {
                 c.curve = CatmullRomPath(pts);
                 t.from = c.curve.points().front();
                 t.to = c.curve.points().back();
-                if (c.path.speed > 0.0f) t.duration = sanitizeSeconds(c.curve.length() / c.path.speed);
+                if (c.path.speed > 0.0f) {
+                    t.duration = sanitizeSeconds(c.curve.length() / c.path.speed);
+                    t.rate = t.duration > 0.0f ? 1.0f / t.duration : 0.0f;
+                }
             } else {
                 t.from = tr.position();
             }
@@ -369,7 +373,7 @@ void TweenSystem::step(float gameDt, float realDt) {
             const float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
             if (!tr.ownerDestroyed() && !tr.parent() && e < t.duration - kEndSlack) {
                 t.elapsed = e;
-                tr.setLocalPosition(mixExact(t.from, t.to, e / t.duration));
+                tr.setLocalPosition(mixExact(t.from, t.to, e * t.rate));
                 continue;
             }
         }
