@@ -212,7 +212,7 @@ class TweenSystem : public System {
     // Callbacks and paths sit in Cold.
     struct alignas(64) Hot {
         Transform* target;  // null for an unowned value tween; its object ends its tweens when freed
-        float elapsed;      // seconds into the current run; negative while the delay lasts
+        double start;       // its clock's reading when the current run began (ahead during a delay)
         float duration;     // seconds of one run
         glm::vec3 from;     // start value (read when the tween starts)
         glm::vec3 to;       // target (x only for value tweens)
@@ -255,7 +255,9 @@ class TweenSystem : public System {
     bool sameRequest(const Hot& running, const Hot& req, const TweenOptions& o,
                      std::span<const glm::vec3> points, const PathOptions* path) const;
     void begin(Hot& t);
-    void advance(size_t index, float gameDt, float realDt);
+    void advance(size_t index);
+    static int clockIndex(const Hot& t);
+    float elapsed(const Hot& t) const;
     void advanceWithCallbacks(size_t index, float v, bool finished);
     void kill(Hot& t);
     void compact();
@@ -268,6 +270,10 @@ class TweenSystem : public System {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::unordered_map<const SceneObject*, PerObject> byObject_;
+    // Seconds of game and of real time stepped so far. Doubles: sums of float frame steps (of a
+    // millisecond or more) stay exact for days of play, so a tween's time is one subtraction and
+    // one rounding, and stepping writes nothing to the tweens.
+    double clock_[2] = {0.0, 0.0};
     size_t dead_ = 0;
     bool inPass_ = false;
 };

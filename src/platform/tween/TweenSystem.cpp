@@ -77,6 +77,16 @@ const char* tweenKindName(TweenKind k) {
     return "?";
 }
 
+// The clock a tween runs on: 0 game, 1 real.
+inline int TweenSystem::clockIndex(const Hot& t) {
+    return (t.flags & kReal) ? 1 : 0;
+}
+
+// Seconds into the current run (negative while the delay lasts).
+inline float TweenSystem::elapsed(const Hot& t) const {
+    return static_cast<float>(clock_[clockIndex(t)] - t.start);
+}
+
 // ---------------------------------------------------------------- requests
 
 TweenId TweenSystem::move(SceneObject& obj, const glm::vec3& target, const TweenOptions& o) {
@@ -115,7 +125,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
     h.duration = sanitizeSeconds(o.duration);
     h.rate = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
     h.delay = sanitizeSeconds(o.delay);
-    h.elapsed = -h.delay;
+    h.start = clock_[clockIndex(h)] + h.delay;
     h.cold = kNoCold;
     h.kind = kind;
     h.ease = o.ease;
@@ -191,7 +201,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
         else
             po.exclusive[kindSlot(kind)] = id;
     }
-    if (t.elapsed >= 0.0f) begin(t);
+    if (h.delay == 0.0f) begin(t);  // no delay: the start is read now
     return id;
 }
 
@@ -353,6 +363,8 @@ void TweenSystem::step(float gameDt, float realDt) {
     if (inPass_) return;  // a callback that runs a frame of its own: not here
     gameDt = sanitizeSeconds(gameDt);
     realDt = sanitizeSeconds(realDt);
+    clock_[0] += gameDt;
+    clock_[1] += realDt;
     inPass_ = true;
     struct PassEnd {  // clears the flag even if something escapes the pass
         bool& flag;
@@ -368,22 +380,22 @@ void TweenSystem::step(float gameDt, float realDt) {
         Hot& t = tweens_[i];
         // The common case, a started linear move of a root object without loop or callbacks
         // short of its end, in a handful of instructions; all else takes the general step.
+        // The tween's line is only read: its time follows from the clock.
         if ((t.flags & kPlainRunning) == kPlainRunning) {
             Transform& tr = *t.target;
-            const float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
+            const float e = elapsed(t);
             if (!tr.ownerDestroyed() && !tr.parent() && e < t.duration - kEndSlack) {
-                t.elapsed = e;
                 tr.setLocalPosition(mixExact(t.from, t.to, e * t.rate));
                 continue;
             }
         }
-        advance(i, gameDt, realDt);
+        advance(i);
     }
     passEnd.flag = false;
     compact();
 }
 
-void TweenSystem::advance(size_t i, float gameDt, float realDt) {
+void TweenSystem::advance(size_t i) {
     Hot& t = tweens_[i];
     if (!(t.flags & kAlive)) return;
     Transform* target = t.target;
@@ -391,11 +403,8 @@ void TweenSystem::advance(size_t i, float gameDt, float realDt) {
         kill(t);
         return;
     }
-    float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
-    if (e < 0.0f) {  // still waiting out the delay
-        t.elapsed = e;
-        return;
-    }
+    float e = elapsed(t);
+    if (e < 0.0f) return;  // still waiting out the delay
     if (!(t.flags & kStarted)) begin(t);
 
     const float d = t.duration;
@@ -413,13 +422,13 @@ void TweenSystem::advance(size_t i, float gameDt, float realDt) {
             const float legs = std::floor(e / d);
             e = std::clamp(e - legs * d, 0.0f, std::nextafter(d, 0.0f));
             if (t.loop == LoopType::PingPong && (static_cast<std::int64_t>(legs) & 1)) t.flags ^= kBackward;
+            t.start = clock_[clockIndex(t)] - e;  // the current run began e seconds ago
         }
         f = e / d;
         if (t.flags & kBackward) f = 1.0f - f;
     } else {
         f = 1.0f;  // a loop of no length holds its target
     }
-    t.elapsed = e;
     const float v = t.ease == Ease::Linear ? f : ease(t.ease, f);
 
     if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
