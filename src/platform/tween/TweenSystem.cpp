@@ -21,11 +21,14 @@ constexpr std::uint8_t kPlain = 64;    // a linear move without loop, callbacks 
 constexpr std::uint8_t kPlainRunning = kAlive | kStarted | kPlain;
 constexpr std::uint32_t kNoCold = std::numeric_limits<std::uint32_t>::max();
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
-// A run counts as done this close to its duration: frame steps summed in float fall a hair short
-// (60 steps of 1/60 s make 0.99999...), which would otherwise cost a whole extra frame.
+// A run counts as done this close to its duration: frame steps rarely add up to it exactly (sixty
+// steps a hair short of 1/60 s fall short of 1 s), which would otherwise cost a whole extra frame.
 constexpr float kEndSlack = 1e-5f;
 // How many tweens ahead the step asks for a target's cache line.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 32;
+// How many tweens ahead the step asks for a tween's own line, so that reading the target a
+// prefetch needs does not wait for memory: twice the target distance.
+constexpr size_t kHotAhead = 2 * kPrefetchAhead;
 
 // The value at progress v; the ends are exact so that a finished tween lands on its target.
 inline glm::vec3 mixExact(const glm::vec3& a, const glm::vec3& b, float v) {
@@ -377,6 +380,7 @@ void TweenSystem::step(float gameDt, float realDt) {
         // The tweens are read in order, their targets are not: ask for a target a few tweens
         // ahead so its line is on its way while these are worked out.
         if (i + kPrefetchAhead < n) prefetchWrite(tweens_[i + kPrefetchAhead].target);
+        if (i + kHotAhead < n) prefetchRead(&tweens_[i + kHotAhead]);
         Hot& t = tweens_[i];
         // The common case, a started linear move of a root object without loop or callbacks
         // short of its end, in a handful of instructions; all else takes the general step.
