@@ -209,7 +209,8 @@ class TweenSystem : public System {
     // Per-tween state read every frame, one cache line a tween: the target's transform (whose
     // first line holds the owner's destroyed flag, the parent and the local position, so a
     // plain move touches one line of the target too), the times, the start and the end.
-    // Callbacks and paths sit in Cold.
+    // A running tween's time is the clock's reading less its start, so stepping a plain move
+    // only reads this line. Callbacks and paths sit in Cold.
     struct alignas(64) Hot {
         Transform* target;  // null for an unowned value tween; its object ends its tweens when freed
         double start;       // its clock's reading when the current run began (ahead during a delay)
