@@ -33,61 +33,59 @@ struct TweenScene {
     }
 };
 
-/// The same work without the engine: flat arrays of start, target, elapsed time and positions.
-struct PlainArrays {
-    std::vector<glm::vec3> from, to, position;
+/// Start, target, elapsed time and duration of `n` items in flat arrays, and the arithmetic of
+/// one item's step.
+struct PlainTimes {
+    std::vector<glm::vec3> from, to;
     std::vector<float> elapsed, duration;
-    explicit PlainArrays(int n) {
+    explicit PlainTimes(int n) {
         for (int i = 0; i < n; ++i) {
             const float f = static_cast<float>(i);
             from.push_back({f * 0.01f, -f * 0.02f, 0.0f});
             to.push_back({f * 0.03f + 5.0f, f * 0.01f, 1.0f});
-            position.push_back(from.back());
             elapsed.push_back(0.0f);
             duration.push_back(kLongRun);
         }
     }
-    void step(float dt) {
-        const size_t n = position.size();
-        for (size_t i = 0; i < n; ++i) {
-            const float e = elapsed[i] + dt;
-            elapsed[i] = e;
-            const float v = e >= duration[i] ? 1.0f : e / duration[i];
-            position[i] = from[i] + (to[i] - from[i]) * v;
-        }
-        benchmark::ClobberMemory();
+    /// Advances item i by dt; its new position.
+    glm::vec3 advance(size_t i, float dt) {
+        const float e = elapsed[i] + dt;
+        elapsed[i] = e;
+        const float v = e >= duration[i] ? 1.0f : e / duration[i];
+        return from[i] + (to[i] - from[i]) * v;
     }
 };
 
-/// The flat-array loop's arithmetic, writing the local positions of `n` engine objects' transforms
-/// (the pool the tweens write) instead of a packed array.
-struct PlainOverTransforms {
+/// The same work without the engine: the positions are a flat array too.
+struct PlainArrays : PlainTimes {
+    std::vector<glm::vec3> position;
+    explicit PlainArrays(int n) : PlainTimes(n), position(from) {}
+    void step(float dt) {
+        const size_t n = position.size();
+        for (size_t i = 0; i < n; ++i) position[i] = advance(i, dt);
+        benchmark::ClobberMemory();
+    }
+    const void* output() const { return position.data(); }
+};
+
+/// The same arithmetic writing the local positions of `n` engine objects' transforms (the pool
+/// the tweens write) instead of a packed array.
+struct PlainOverTransforms : PlainTimes {
     tl::Engine engine;
     std::vector<tl::Transform*> targets;
-    std::vector<glm::vec3> from, to;
-    std::vector<float> elapsed, duration;
-    explicit PlainOverTransforms(int n) {
+    explicit PlainOverTransforms(int n) : PlainTimes(n) {
         for (int i = 0; i < n; ++i) {
             tl::SceneObject& o = engine.createObject("target");
-            const float f = static_cast<float>(i);
-            from.push_back({f * 0.01f, -f * 0.02f, 0.0f});
-            to.push_back({f * 0.03f + 5.0f, f * 0.01f, 1.0f});
-            o.transform().setLocalPosition(from.back());
+            o.transform().setLocalPosition(from[static_cast<size_t>(i)]);
             targets.push_back(&o.transform());
-            elapsed.push_back(0.0f);
-            duration.push_back(kLongRun);
         }
     }
     void step(float dt) {
         const size_t n = targets.size();
-        for (size_t i = 0; i < n; ++i) {
-            const float e = elapsed[i] + dt;
-            elapsed[i] = e;
-            const float v = e >= duration[i] ? 1.0f : e / duration[i];
-            targets[i]->setLocalPosition(from[i] + (to[i] - from[i]) * v);
-        }
+        for (size_t i = 0; i < n; ++i) targets[i]->setLocalPosition(advance(i, dt));
         benchmark::ClobberMemory();
     }
+    const void* output() const { return targets.data(); }
 };
 
 benchmark::Counter perItem(int n) {
@@ -107,17 +105,18 @@ void BM_PlainLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     PlainArrays plain(n);
     for (auto _ : state) plain.step(kStep);
-    benchmark::DoNotOptimize(plain.position.data());
+    benchmark::DoNotOptimize(plain.output());
     state.counters["per_tween"] = perItem(n);
 }
 BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(65536)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 /// Both in each iteration, timed apart; reports the tween time (manual time), both times per
-/// item and their ratio.
-void BM_TweenToPlainRatio(benchmark::State& state) {
+/// item and their ratio. `Plain` is the reference loop (PlainArrays, PlainOverTransforms).
+template <class Plain>
+void tweenToPlainRatio(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     TweenScene scene(n);
-    PlainArrays plain(n);
+    Plain plain(n);
     using Clock = std::chrono::steady_clock;
     double tweenTotal = 0.0;
     double plainTotal = 0.0;
@@ -132,11 +131,16 @@ void BM_TweenToPlainRatio(benchmark::State& state) {
         plainTotal += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(tw);
     }
-    benchmark::DoNotOptimize(plain.position.data());
+    benchmark::DoNotOptimize(plain.output());
     const double iters = static_cast<double>(state.iterations()) * n;
     state.counters["tween_ns"] = tweenTotal / iters * 1e9;
     state.counters["plain_ns"] = plainTotal / iters * 1e9;
     state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
+}
+
+/// The target's figure: against the loop over flat arrays.
+void BM_TweenToPlainRatio(benchmark::State& state) {
+    tweenToPlainRatio<PlainArrays>(state);
 }
 BENCHMARK(BM_TweenToPlainRatio)
     ->Arg(10000)
@@ -145,29 +149,9 @@ BENCHMARK(BM_TweenToPlainRatio)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-/// As above, against the loop that writes pooled transforms (fields tween_ns, plain_ns, ratio).
+/// For comparison: against the same loop writing pooled transforms.
 void BM_TweenToPlainRatioOverTransforms(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    TweenScene scene(n);
-    PlainOverTransforms plain(n);
-    using Clock = std::chrono::steady_clock;
-    double tweenTotal = 0.0;
-    double plainTotal = 0.0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        scene.tweens.step(kStep, kStep);
-        auto t1 = Clock::now();
-        plain.step(kStep);
-        auto t2 = Clock::now();
-        const double tw = std::chrono::duration<double>(t1 - t0).count();
-        tweenTotal += tw;
-        plainTotal += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(tw);
-    }
-    const double iters = static_cast<double>(state.iterations()) * n;
-    state.counters["tween_ns"] = tweenTotal / iters * 1e9;
-    state.counters["plain_ns"] = plainTotal / iters * 1e9;
-    state.counters["ratio"] = plainTotal > 0.0 ? tweenTotal / plainTotal : 0.0;
+    tweenToPlainRatio<PlainOverTransforms>(state);
 }
 BENCHMARK(BM_TweenToPlainRatioOverTransforms)
     ->Arg(10000)
