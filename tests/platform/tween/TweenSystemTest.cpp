@@ -144,6 +144,26 @@ TEST_F(Tweens, MoveWithoutCallbacksFollowsParentingDestructionAndTheRealClock) {
     EXPECT_EQ(sys.count(), 0u);
 }
 
+// A tween's time is its clock less its start: after ten days of play a tween still ends on the
+// frame it would end on at the first second, and its halfway point is where it was.
+TEST_F(Tweens, TimingHoldsAfterDaysOfPlay) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (const float before : {0.0f, 864000.0f}) {
+        SceneObject& mover = engine.createObject("mover");
+        sys.step(before, before);
+        moveTo(mover, {4, 0, 0}, TweenOptions(1.0f));
+        int frames = 0;
+        while (isTweening(mover) && frames < 100) {
+            sys.step(kFrame, kFrame);
+            if (++frames == 30) {
+                EXPECT_NEAR(mover.transform().position().x, 2.0f, 1e-5f) << before;
+            }
+        }
+        EXPECT_EQ(frames, 60) << before;
+        EXPECT_EQ(mover.transform().position(), glm::vec3(4, 0, 0)) << before;
+    }
+}
+
 TEST_F(Tweens, ScaleAndValueTweens) {
     obj.transform().setLocalScale({1, 1, 1});
     scaleTo(obj, {3, 2, 1}, TweenOptions(1.0f));
