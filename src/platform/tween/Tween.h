@@ -209,20 +209,22 @@ class TweenSystem : public System {
     // Per-tween state read every frame, one cache line a tween: the target's transform (whose
     // first line holds the owner's destroyed flag, the parent and the local position, so a
     // plain move touches one line of the target too), the times, the start and the end.
-    // Callbacks and paths sit in Cold.
+    // A running tween's time is the clock's reading less its start, so stepping a plain move
+    // only reads this line. Callbacks and paths sit in Cold.
     struct alignas(64) Hot {
         Transform* target;  // null for an unowned value tween; its object ends its tweens when freed
-        float elapsed;      // seconds into the current run; negative while the delay lasts
+        double start;       // its clock's reading when the current run began (ahead during a delay)
         float duration;     // seconds of one run
         glm::vec3 from;     // start value (read when the tween starts)
         glm::vec3 to;       // target (x only for value tweens)
         TweenKind kind;
         Ease ease;
         LoopType loop;
-        std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold
+        std::uint8_t flags;  // kAlive, kStarted, kReal, kBackward, kPath, kCold, kPlain
         float delay;         // the requested delay, kept to compare requests
         std::uint32_t slot;  // index into slots_, which maps ids to positions
         std::uint32_t cold;  // index into cold_, or kNoCold
+        float rate;          // 1 / duration (0 for no duration): the short path multiplies
         /// The object the tween belongs to (null for an unowned value tween).
         SceneObject* obj() const { return target ? &target->object() : nullptr; }
     };
@@ -254,6 +256,9 @@ class TweenSystem : public System {
     bool sameRequest(const Hot& running, const Hot& req, const TweenOptions& o,
                      std::span<const glm::vec3> points, const PathOptions* path) const;
     void begin(Hot& t);
+    void advance(size_t index);
+    static int clockIndex(const Hot& t);
+    float elapsed(const Hot& t) const;
     void advanceWithCallbacks(size_t index, float v, bool finished);
     void kill(Hot& t);
     void compact();
@@ -266,6 +271,10 @@ class TweenSystem : public System {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::unordered_map<const SceneObject*, PerObject> byObject_;
+    // Seconds of game and of real time stepped so far. Doubles: sums of float frame steps (of a
+    // millisecond or more) stay exact for days of play, so a tween's time is one subtraction and
+    // one rounding, and stepping writes nothing to the tweens.
+    double clock_[2] = {0.0, 0.0};
     size_t dead_ = 0;
     bool inPass_ = false;
 };

@@ -16,13 +16,19 @@ constexpr std::uint8_t kReal = 4;      // runs on real time
 constexpr std::uint8_t kBackward = 8;  // on the return leg of a ping-pong
 constexpr std::uint8_t kPath = 16;     // a move along a path
 constexpr std::uint8_t kCold = 32;     // has callbacks or a path (slow path)
+constexpr std::uint8_t kPlain = 64;    // a linear move without loop, callbacks or path
+// Alive, started and plain: the state the step's short path takes.
+constexpr std::uint8_t kPlainRunning = kAlive | kStarted | kPlain;
 constexpr std::uint32_t kNoCold = std::numeric_limits<std::uint32_t>::max();
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
-// A run counts as done this close to its duration: frame steps summed in float fall a hair short
-// (60 steps of 1/60 s make 0.99999...), which would otherwise cost a whole extra frame.
+// A run counts as done this close to its duration: frame steps rarely add up to it exactly (sixty
+// steps a hair short of 1/60 s fall short of 1 s), which would otherwise cost a whole extra frame.
 constexpr float kEndSlack = 1e-5f;
 // How many tweens ahead the step asks for a target's cache line.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 32;
+// How many tweens ahead the step asks for a tween's own line, so that reading the target a
+// prefetch needs does not wait for memory: twice the target distance.
+constexpr size_t kHotAhead = 2 * kPrefetchAhead;
 
 // The value at progress v; the ends are exact so that a finished tween lands on its target.
 inline glm::vec3 mixExact(const glm::vec3& a, const glm::vec3& b, float v) {
@@ -74,6 +80,16 @@ const char* tweenKindName(TweenKind k) {
     return "?";
 }
 
+// The clock a tween runs on: 0 game, 1 real.
+inline int TweenSystem::clockIndex(const Hot& t) {
+    return (t.flags & kReal) ? 1 : 0;
+}
+
+// Seconds into the current run (negative while the delay lasts).
+inline float TweenSystem::elapsed(const Hot& t) const {
+    return static_cast<float>(clock_[clockIndex(t)] - t.start);
+}
+
 // ---------------------------------------------------------------- requests
 
 TweenId TweenSystem::move(SceneObject& obj, const glm::vec3& target, const TweenOptions& o) {
@@ -110,8 +126,9 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
     Hot h{};
     h.target = obj ? &obj->transform() : nullptr;
     h.duration = sanitizeSeconds(o.duration);
+    h.rate = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
     h.delay = sanitizeSeconds(o.delay);
-    h.elapsed = -h.delay;
+    h.start = clock_[clockIndex(h)] + h.delay;
     h.cold = kNoCold;
     h.kind = kind;
     h.ease = o.ease;
@@ -162,6 +179,8 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
         }
         h.cold = c;
         h.flags |= kCold;
+    } else if (kind == TweenKind::Move && o.ease == Ease::Linear && o.loop == LoopType::None) {
+        h.flags |= kPlain;
     }
 
     std::uint32_t s;
@@ -185,7 +204,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
         else
             po.exclusive[kindSlot(kind)] = id;
     }
-    if (t.elapsed >= 0.0f) begin(t);
+    if (h.delay == 0.0f) begin(t);  // no delay: the start is read now
     return id;
 }
 
@@ -230,7 +249,10 @@ void TweenSystem::begin(Hot& t) {
                 c.curve = CatmullRomPath(pts);
                 t.from = c.curve.points().front();
                 t.to = c.curve.points().back();
-                if (c.path.speed > 0.0f) t.duration = sanitizeSeconds(c.curve.length() / c.path.speed);
+                if (c.path.speed > 0.0f) {
+                    t.duration = sanitizeSeconds(c.curve.length() / c.path.speed);
+                    t.rate = t.duration > 0.0f ? 1.0f / t.duration : 0.0f;
+                }
             } else {
                 t.from = tr.position();
             }
@@ -344,6 +366,8 @@ void TweenSystem::step(float gameDt, float realDt) {
     if (inPass_) return;  // a callback that runs a frame of its own: not here
     gameDt = sanitizeSeconds(gameDt);
     realDt = sanitizeSeconds(realDt);
+    clock_[0] += gameDt;
+    clock_[1] += realDt;
     inPass_ = true;
     struct PassEnd {  // clears the flag even if something escapes the pass
         bool& flag;
@@ -356,55 +380,68 @@ void TweenSystem::step(float gameDt, float realDt) {
         // The tweens are read in order, their targets are not: ask for a target a few tweens
         // ahead so its line is on its way while these are worked out.
         if (i + kPrefetchAhead < n) prefetchWrite(tweens_[i + kPrefetchAhead].target);
+        if (i + kHotAhead < n) prefetchRead(&tweens_[i + kHotAhead]);
         Hot& t = tweens_[i];
-        if (!(t.flags & kAlive)) continue;
-        Transform* target = t.target;
-        if (target && target->ownerDestroyed()) {
-            kill(t);
-            continue;
-        }
-        float e = t.elapsed + ((t.flags & kReal) ? realDt : gameDt);
-        if (e < 0.0f) {  // still waiting out the delay
-            t.elapsed = e;
-            continue;
-        }
-        if (!(t.flags & kStarted)) begin(t);
-
-        const float d = t.duration;
-        float f;
-        bool finished = false;
-        if (t.loop == LoopType::None) {
-            if (e >= d - kEndSlack) {
-                finished = true;
-                f = 1.0f;
-            } else {
-                f = e / d;
+        // The common case, a started linear move of a root object without loop or callbacks
+        // short of its end, in a handful of instructions; all else takes the general step.
+        // The tween's line is only read: its time follows from the clock.
+        if ((t.flags & kPlainRunning) == kPlainRunning) {
+            Transform& tr = *t.target;
+            const float e = elapsed(t);
+            if (!tr.ownerDestroyed() && !tr.parent() && e < t.duration - kEndSlack) {
+                tr.setLocalPosition(mixExact(t.from, t.to, e * t.rate));
+                continue;
             }
-        } else if (d > 0.0f) {
-            if (e >= d) {
-                const float legs = std::floor(e / d);
-                e = std::clamp(e - legs * d, 0.0f, std::nextafter(d, 0.0f));
-                if (t.loop == LoopType::PingPong && (static_cast<std::int64_t>(legs) & 1))
-                    t.flags ^= kBackward;
-            }
-            f = e / d;
-            if (t.flags & kBackward) f = 1.0f - f;
-        } else {
-            f = 1.0f;  // a loop of no length holds its target
         }
-        t.elapsed = e;
-        const float v = t.ease == Ease::Linear ? f : ease(t.ease, f);
-
-        if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
-            // The common case: a plain move without callbacks.
-            setWorldPosition(*target, mixExact(t.from, t.to, v));
-            if (finished) kill(t);
-            continue;
-        }
-        advanceWithCallbacks(i, v, finished);
+        advance(i);
     }
     passEnd.flag = false;
     compact();
+}
+
+void TweenSystem::advance(size_t i) {
+    Hot& t = tweens_[i];
+    if (!(t.flags & kAlive)) return;
+    Transform* target = t.target;
+    if (target && target->ownerDestroyed()) {
+        kill(t);
+        return;
+    }
+    float e = elapsed(t);
+    if (e < 0.0f) return;  // still waiting out the delay
+    if (!(t.flags & kStarted)) begin(t);
+
+    const float d = t.duration;
+    float f;
+    bool finished = false;
+    if (t.loop == LoopType::None) {
+        if (e >= d - kEndSlack) {
+            finished = true;
+            f = 1.0f;
+        } else {
+            f = e / d;
+        }
+    } else if (d > 0.0f) {
+        if (e >= d) {
+            const float legs = std::floor(e / d);
+            e = std::clamp(e - legs * d, 0.0f, std::nextafter(d, 0.0f));
+            if (t.loop == LoopType::PingPong && (static_cast<std::int64_t>(legs) & 1)) t.flags ^= kBackward;
+            t.start = clock_[clockIndex(t)] - e;  // the current run began e seconds ago
+        }
+        f = e / d;
+        if (t.flags & kBackward) f = 1.0f - f;
+    } else {
+        f = 1.0f;  // a loop of no length holds its target
+    }
+    const float v = t.ease == Ease::Linear ? f : ease(t.ease, f);
+
+    if (!(t.flags & kCold) && t.kind == TweenKind::Move) {
+        // A move without callbacks (eased, looping, parented or ending this frame).
+        setWorldPosition(*target, mixExact(t.from, t.to, v));
+        if (finished) kill(t);
+        return;
+    }
+    advanceWithCallbacks(i, v, finished);
 }
 
 void TweenSystem::advanceWithCallbacks(size_t index, float v, bool finished) {

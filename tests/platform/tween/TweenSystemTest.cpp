@@ -109,6 +109,61 @@ TEST_F(Tweens, MoveIsInWorldSpaceUnderAMovedParent) {
     EXPECT_NEAR(child.transform().localPosition().x, -3.0f, 1e-5f);
 }
 
+// A linear move without callbacks takes the step's short path while its object is a live root;
+// parenting, destruction and the real clock must read the same there as on the general path.
+TEST_F(Tweens, MoveWithoutCallbacksFollowsParentingDestructionAndTheRealClock) {
+    SceneObject& parent = engine.createObject("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    SceneObject& mover = engine.createObject("mover");
+    SceneObject& doomed = engine.createObject("doomed");
+    SceneObject& realMover = engine.createObject("realMover");
+    moveTo(mover, {4, 0, 0}, TweenOptions(1.0f));
+    moveTo(doomed, {4, 0, 0}, TweenOptions(1.0f));
+    moveTo(realMover, {4, 0, 0}, TweenOptions(1.0f).withClock(TweenClock::Real));
+    sys.step(0.25f, 0.25f);
+    EXPECT_NEAR(mover.transform().position().x, 1.0f, 1e-6f);
+
+    mover.transform().setParent(&parent.transform());  // now a child: the tween stays in world space
+    destroy(doomed);                                   // not freed before the next frame's end
+    sys.step(0.0f, 0.25f);                             // game time stands still, real time runs
+    EXPECT_NEAR(mover.transform().position().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(mover.transform().localPosition().x, -4.5f, 1e-6f);
+    EXPECT_NEAR(realMover.transform().position().x, 2.0f, 1e-6f);
+    EXPECT_EQ(sys.count(), 2u);  // the destroyed object's tween ended in the pass
+
+    sys.step(0.25f, 0.25f);
+    EXPECT_NEAR(mover.transform().position().x, 2.0f, 1e-6f);
+    EXPECT_NEAR(mover.transform().localPosition().x, -4.0f, 1e-6f);
+    EXPECT_NEAR(doomed.transform().position().x, 1.0f, 1e-6f);  // it stays where it stood
+    mover.transform().setParent(nullptr);                       // a root again
+    sys.step(0.25f, 0.25f);
+    sys.step(0.25f, 0.25f);
+    EXPECT_EQ(mover.transform().position(), glm::vec3(4, 0, 0));
+    EXPECT_EQ(realMover.transform().position(), glm::vec3(4, 0, 0));
+    EXPECT_EQ(sys.count(), 0u);
+}
+
+// A tween's time is its clock less its start: after ten days of play a tween still ends on the
+// frame it would end on at the first second, and its halfway point is where it was.
+TEST_F(Tweens, TimingHoldsAfterDaysOfPlay) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (const float before : {0.0f, 864000.0f}) {
+        SceneObject& mover = engine.createObject("mover");
+        sys.step(before, before);
+        moveTo(mover, {4, 0, 0}, TweenOptions(1.0f));
+        int frames = 0;
+        while (isTweening(mover) && frames < 100) {
+            sys.step(kFrame, kFrame);
+            if (++frames == 30) {
+                EXPECT_NEAR(mover.transform().position().x, 2.0f, 1e-5f) << before;
+            }
+        }
+        EXPECT_EQ(frames, 60) << before;
+        EXPECT_EQ(mover.transform().position(), glm::vec3(4, 0, 0)) << before;
+    }
+}
+
 TEST_F(Tweens, ScaleAndValueTweens) {
     obj.transform().setLocalScale({1, 1, 1});
     scaleTo(obj, {3, 2, 1}, TweenOptions(1.0f));
