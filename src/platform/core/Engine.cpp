@@ -64,6 +64,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(obj));
     if (parent) {
         ref.transform_.parent_ = parent;
+        ref.transform_.moved_ = true;
         ref.transform_.insertInto(parent->kids(), parent->kids().size());
     } else {
         ref.transform_.insertInto(scene->roots_, scene->roots_.size());
@@ -442,6 +443,7 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
     if (t.parent_) {
         t.removeFrom(t.parent_->kids());
         t.parent_ = nullptr;
+        t.moved_ = true;
     } else if (obj.scene_) {
         t.removeFrom(obj.scene_->roots_);
     }
