@@ -141,16 +141,16 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
         const SpriteRenderer& s = *en.renderer;
         const Transform& tr = *en.transform;
         if (s.sortingOrder != en.sortingOrder) return false;
-        const bool wasDrawn = en.drawn;
-        en.drawn = false;
+        // An entry is stored to only when something changed: an unchanged frame reads the
+        // entries, renderers and transforms and writes nothing.
         if (!s.enabled() || s.isDestroyedComponent() || !tr.ownerActiveInHierarchy()) {
             // Not looked at this build: its placement may miss a move.
-            en.placed = false;
+            if (en.drawn || en.placed) en.drawn = en.placed = false;
             continue;
         }
         addWorldUpTo(&s, &tr);
         if (!(s.color.a > 0.0f)) {
-            en.placed = false;
+            if (en.drawn || en.placed) en.drawn = en.placed = false;
             continue;
         }
         // Placed again when it was not placed in the last build, its sprite's size changed, or
@@ -174,14 +174,15 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
         }
         // Its item is written unless the previous build's item at this place is its own and
         // nothing it was made from changed.
-        const bool same = wasDrawn && en.slot == cursor_ && cursor_ < items_.size() && !place &&
+        const auto slot = static_cast<std::uint32_t>(cursor_);
+        const bool same = en.drawn && en.slot == slot && cursor_ < items_.size() && !place &&
                           s.color == en.color && s.flipX == en.flipX && s.flipY == en.flipY;
-        en.slot = static_cast<std::uint32_t>(cursor_);
-        en.drawn = true;
         if (same) {
             ++cursor_;
             continue;
         }
+        en.slot = slot;
+        en.drawn = true;
         DrawItem& it = nextSlot();
         it = DrawItem{};
         it.kind = DrawKind::Sprite;

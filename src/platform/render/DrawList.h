@@ -44,6 +44,10 @@
 // for the destroy queue, which runs before the Draw phase). Giving the component another sprite
 // or text in between is safe: the item points at the member, and a painter then shows the new
 // one. A source that adds items of its own keeps what they point at alive until the next build.
+//
+// Kept between builds. A build writes the items over the last build's from the start and cuts off
+// what is left. World sprites whose renderer, transform (and ancestors) and place in the list did
+// not change keep their item as it is (SpriteList.h holds what each item was made from).
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
