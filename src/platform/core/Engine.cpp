@@ -294,6 +294,7 @@ void Engine::destroy(SceneObject& obj, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    componentFlagsChanged();
     stopRoutine(c, 0);
     cancelInvoke(c, {});
     componentDestroyQueue_.emplace_back(&c);
@@ -397,6 +398,7 @@ void Engine::discardScene(Scene& scene) {
                 cancelInvoke(*c, {});
             }
         }
+    componentFlagsChanged();
     std::erase_if(pendingAwake_, [](const Ref<Component>& r) { return !r || r->isDestroyedComponent(); });
     std::vector<std::unique_ptr<SceneObject>> keep;
     for (auto& o : objects_) {

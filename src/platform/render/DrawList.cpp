@@ -124,6 +124,10 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
     };
     SpriteList& list = e.system<SpriteList>();
     std::vector<SpriteList::Entry>& entries = list.prepare(e);
+    // The renderers' enabled and destroyed flags (the component's line) are read only after a
+    // change of any component's flags; otherwise the entries know them.
+    const std::uint64_t flagsVersion = e.componentFlagsVersion();
+    const bool flagsKept = list.flagsVersion() == flagsVersion;
     std::vector<SpriteList::Placement>& placements = list.placements();
     const size_t n = entries.size();
     // How far ahead a renderer's and a transform's lines are asked for: the renderers lie apart
@@ -131,9 +135,9 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
     constexpr size_t kAhead = 24;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
-            // The renderer's two lines read here: the component's flags, and its own fields.
+            // The renderer's own line, and the component's flags when they are read.
             const SpriteRenderer* ahead = entries[i + kAhead].renderer;
-            prefetchRead(reinterpret_cast<const char*>(ahead) + sizeof(void*) * 4);
+            if (!flagsKept) prefetchRead(reinterpret_cast<const char*>(ahead) + sizeof(void*) * 4);
             prefetchRead(&ahead->sortingOrder);
             prefetchRead(entries[i + kAhead].transform);
         }
@@ -143,7 +147,14 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
         if (s.sortingOrder != en.sortingOrder) return false;
         // An entry is stored to only when something changed: an unchanged frame reads the
         // entries, renderers and transforms and writes nothing.
-        if (!s.enabled() || s.isDestroyedComponent() || !tr.ownerActiveInHierarchy()) {
+        if (!flagsKept || !en.flagsKnown) {
+            const bool on = s.enabled() && !s.isDestroyedComponent();
+            if (!en.flagsKnown || en.flagsOn != on) {
+                en.flagsOn = on;
+                en.flagsKnown = true;
+            }
+        }
+        if (!en.flagsOn || !tr.ownerActiveInHierarchy()) {
             // Not looked at this build: its placement may miss a move.
             if (en.drawn || en.placed) en.drawn = en.placed = false;
             continue;
@@ -200,6 +211,7 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
         en.flipY = s.flipY;
     }
     addWorldUpTo(nullptr, nullptr);
+    list.flagsRead(flagsVersion);
     return true;
 }
 

@@ -15,10 +15,12 @@
 // old one.
 //
 // Kept state: each entry holds what the draw item was last made from (colour, flips, sprite size,
-// the item's index in the last build) and, beside it, the sprite's placement (centre, size,
-// turn, mirroring). The world-sprite pass (DrawList) compares the renderer's fields with it and
-// reads the transforms' moved flags, so an unchanged sprite costs one read of its renderer and
-// its transform, and its item in the draw list is left as it is. A sort keeps every entry's state.
+// the item's index in the last build), the renderer's enabled and destroyed flags as last read,
+// and, beside it, the sprite's placement (centre, size, turn, mirroring). The world-sprite pass
+// (DrawList) compares the renderer's fields with it, reads the flags again only after the
+// engine's componentFlagsVersion moved, and reads the transforms' moved flags, so an unchanged
+// sprite costs one line of its renderer and one of its transform, and its item in the draw list
+// is left as it is. A sort keeps every entry's state.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -40,8 +42,10 @@ class SpriteList : public System {
         std::uint32_t slot = 0;      // index of its item in the last build
         bool flipX = false;          // the flips the item was made with
         bool flipY = false;
-        bool drawn = false;   // it had an item in the last build (at `slot`)
-        bool placed = false;  // its placement is current as of the last build
+        bool drawn = false;       // it had an item in the last build (at `slot`)
+        bool placed = false;      // its placement is current as of the last build
+        bool flagsKnown = false;  // flagsOn holds the component's flags as last read
+        bool flagsOn = false;     // the renderer is enabled and not destroyed
     };
     /// A sprite's placement in the world (read when its item is written).
     struct Placement {
@@ -64,6 +68,10 @@ class SpriteList : public System {
     std::vector<Placement>& placements() { return placed_; }
     /// Sorts the entries again (every entry keeps its state).
     void sort(Engine& e);
+    /// The engine's componentFlagsVersion when the entries' flags were last all read.
+    std::uint64_t flagsVersion() const { return flagsVersion_; }
+    /// Notes that every entry's flags were read at that version.
+    void flagsRead(std::uint64_t version) { flagsVersion_ = version; }
 
     /// The active, enabled renderers in drawing order (valid until the next call).
     const std::vector<SpriteRenderer::Drawn>& order(Engine& e);
@@ -80,6 +88,7 @@ class SpriteList : public System {
     std::vector<Placement> placed_;      // beside sorted_
     std::vector<SpriteRenderer::Drawn> out_;
     std::uint64_t version_ = 0;
+    std::uint64_t flagsVersion_ = 0;
     bool dirty_ = true;
 };
 

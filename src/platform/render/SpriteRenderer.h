@@ -12,7 +12,9 @@
 
 namespace tl {
 
-class SpriteRenderer : public Component, public AnimationReceiver {
+// Aligned to a cache line, so its own fields (sprite to sortingOrder, and the list's notes) share
+// the line after the component's: the world-sprite pass reads that one line a frame.
+class alignas(64) SpriteRenderer : public Component, public AnimationReceiver {
     TL_COMPONENT(SpriteRenderer);
 
   public:

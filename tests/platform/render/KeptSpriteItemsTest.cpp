@@ -229,6 +229,38 @@ TEST_F(KeptItems, WorldParticlesComingAndGoingShiftTheSpritesAfterThem) {
     expectItemsCurrent();
 }
 
+TEST_F(KeptItems, EnabledAndDestroyedFlagsChangedWithoutTheirHooksAreSeen) {
+    buildScene();
+    frame();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const DrawItem& it : DrawList::of(engine).items())
+            if (it.layer == DrawList::kWorldLayer) out.push_back(it.object->name());
+        return out;
+    };
+    const std::vector<std::string> all{"far", "a", "b0", "c0", "t", "d0", "e0", "b1"};
+    EXPECT_EQ(names(), all);
+    // Disabled while a scene is built: no onDisable, the flag alone says so.
+    engine.beginBuild();
+    renderer("c0").setEnabled(false);
+    engine.endBuild();
+    frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{"far", "a", "b0", "t", "d0", "e0", "b1"}));
+    frame();  // and still, once nothing changes
+    EXPECT_EQ(names(), (std::vector<std::string>{"far", "a", "b0", "t", "d0", "e0", "b1"}));
+    renderer("c0").setEnabled(true);
+    frame();
+    EXPECT_EQ(names(), all);
+    expectItemsCurrent();
+    // Destroyed, and the list built before the destroy queue runs: left out at once.
+    engine.destroy(renderer("d0"));
+    DrawList::of(engine).build(engine);
+    EXPECT_EQ(names(), (std::vector<std::string>{"far", "a", "b0", "c0", "t", "e0", "b1"}));
+    frame();
+    EXPECT_EQ(names(), (std::vector<std::string>{"far", "a", "b0", "c0", "t", "e0", "b1"}));
+    expectItemsCurrent();
+}
+
 TEST(TransformMoved, EveryChangeOfPlacementOrParentSetsTheFlag) {
     Engine engine;
     SceneObject& parent = engine.createObject("parent");
