@@ -128,6 +128,8 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
     // change of any component's flags; otherwise the entries know them.
     const std::uint64_t flagsVersion = e.componentFlagsVersion();
     const bool flagsKept = list.flagsVersion() == flagsVersion;
+    // The items the entries remember are this list's (another list builds its own).
+    const bool ownItems = list.drawnBy() == this;
     std::vector<SpriteList::Placement>& placements = list.placements();
     const size_t n = entries.size();
     // How far ahead a renderer's and a transform's lines are asked for: the renderers lie apart
@@ -186,7 +188,7 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
         // Its item is written unless the previous build's item at this place is its own and
         // nothing it was made from changed.
         const auto slot = static_cast<std::uint32_t>(cursor_);
-        const bool same = en.drawn && en.slot == slot && cursor_ < items_.size() && !place &&
+        const bool same = ownItems && en.drawn && en.slot == slot && cursor_ < items_.size() && !place &&
                           s.color == en.color && s.flipX == en.flipX && s.flipY == en.flipY;
         if (same) {
             ++cursor_;
@@ -212,6 +214,7 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
     }
     addWorldUpTo(nullptr, nullptr);
     list.flagsRead(flagsVersion);
+    list.setDrawnBy(this);
     return true;
 }
 

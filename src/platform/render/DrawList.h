@@ -167,7 +167,9 @@ class DrawList : public System {
     bool placeWorldSprites(Engine& e, std::vector<const Transform*>& moved);
     /// The item at the write position (the previous build's item there, or a new one); moves on.
     DrawItem& nextSlot() {
-        return cursor_ < items_.size() ? items_[cursor_++] : (++cursor_, items_.emplace_back());
+        if (cursor_ < items_.size()) return items_[cursor_++];
+        ++cursor_;
+        return items_.emplace_back();
     }
 
     std::vector<DrawItem> items_;

@@ -30,6 +30,8 @@
 
 namespace tl {
 
+class DrawList;
+
 class SpriteList : public System {
   public:
     /// One renderer of the order and what its item was last made from (read every frame).
@@ -72,6 +74,10 @@ class SpriteList : public System {
     std::uint64_t flagsVersion() const { return flagsVersion_; }
     /// Notes that every entry's flags were read at that version.
     void flagsRead(std::uint64_t version) { flagsVersion_ = version; }
+    /// The draw list whose items the entries' `drawn` and `slot` describe (null: none yet).
+    const DrawList* drawnBy() const { return drawnBy_; }
+    /// Notes the draw list that wrote the items.
+    void setDrawnBy(const DrawList* list) { drawnBy_ = list; }
 
     /// The active, enabled renderers in drawing order (valid until the next call).
     const std::vector<SpriteRenderer::Drawn>& order(Engine& e);
@@ -89,6 +95,7 @@ class SpriteList : public System {
     std::vector<SpriteRenderer::Drawn> out_;
     std::uint64_t version_ = 0;
     std::uint64_t flagsVersion_ = 0;
+    const DrawList* drawnBy_ = nullptr;
     bool dirty_ = true;
 };
 

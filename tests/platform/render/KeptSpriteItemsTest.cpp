@@ -261,6 +261,25 @@ TEST_F(KeptItems, EnabledAndDestroyedFlagsChangedWithoutTheirHooksAreSeen) {
     expectItemsCurrent();
 }
 
+TEST_F(KeptItems, ASecondDrawListWritesItsOwnItems) {
+    buildScene();
+    frame();
+    DrawList other;
+    other.build(engine);
+    renderer("b0").color = {0.5f, 0.5f, 0.5f, 1.0f};
+    frame();  // the engine's list: b0's item written again
+    other.build(engine);
+    ASSERT_EQ(other.size(), DrawList::of(engine).size());
+    for (size_t i = 0; i < other.size(); ++i) {
+        const DrawItem& a = other.items()[i];
+        const DrawItem& b = DrawList::of(engine).items()[i];
+        EXPECT_EQ(a.object, b.object);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.center, b.center);
+    }
+    expectItemsCurrent();
+}
+
 TEST(TransformMoved, EveryChangeOfPlacementOrParentSetsTheFlag) {
     Engine engine;
     SceneObject& parent = engine.createObject("parent");
