@@ -34,21 +34,21 @@ struct KeptItems : UiFixture {
     /// Two trees, one turned, one mirrored and scaled, and a sprite of a lower sorting order.
     void buildScene() {
         SceneObject& a = sprite("a", nullptr);
-        a.transform().setLocalPosition({1, 2, 0});
-        a.transform().setLocalEulerAngles({0, 0, 30});
+        a.transform().setLocalPosition(glm::vec3(1, 2, 0));
+        a.transform().setLocalEulerAngles(glm::vec3(0, 0, 30));
         sprite("b0", &a.transform());
-        sprite("b1", &a.transform(), 1).transform().setLocalPosition({0.5f, 0, 1});
-        sprite("c0", &tf("b0")).transform().setLocalPosition({0, 1, 0});
+        sprite("b1", &a.transform(), 1).transform().setLocalPosition(glm::vec3(0.5f, 0, 1));
+        sprite("c0", &tf("b0")).transform().setLocalPosition(glm::vec3(0, 1, 0));
         SceneObject& t = sprite("t", nullptr);
-        t.transform().setLocalPosition({-2, 0, 3});
-        t.transform().setLocalScale({-1, 2, 1});
-        sprite("d0", &t.transform()).transform().setLocalPosition({1, 1, 0});
-        renderer("d0").color = {1.0f, 0.5f, 0.5f, 1.0f};
+        t.transform().setLocalPosition(glm::vec3(-2, 0, 3));
+        t.transform().setLocalScale(glm::vec3(-1, 2, 1));
+        sprite("d0", &t.transform()).transform().setLocalPosition(glm::vec3(1, 1, 0));
+        renderer("d0").color = glm::vec4(1.0f, 0.5f, 0.5f, 1.0f);
         renderer("d0").flipX = true;
         SceneObject& plain = engine.createObject("plain", &t.transform());  // no renderer
-        plain.transform().setLocalPosition({0, -1, 0});
+        plain.transform().setLocalPosition(glm::vec3(0, -1, 0));
         objects["plain"] = &plain;
-        sprite("e0", &plain.transform()).transform().setLocalPosition({2, 0, 0});
+        sprite("e0", &plain.transform()).transform().setLocalPosition(glm::vec3(2, 0, 0));
         sprite("far", nullptr, -1);
     }
 
@@ -99,14 +99,8 @@ TEST_F(KeptItems, EveryChangeOfARendererATransformOrTheOrderShowsInTheNextFrame)
     expectItemsCurrent();
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"nothing changed", [] {}},
-        {"colour written directly",
-         [&] {
-             renderer("c0").color = {0.2f, 0.4f, 0.6f, 0.8f};
-         }},
-        {"colour out of range",
-         [&] {
-             renderer("c0").color = {2.0f, -1.0f, 0.5f, 1.0f};
-         }},
+        {"colour written directly", [&] { renderer("c0").color = glm::vec4(0.2f, 0.4f, 0.6f, 0.8f); }},
+        {"colour out of range", [&] { renderer("c0").color = glm::vec4(2.0f, -1.0f, 0.5f, 1.0f); }},
         {"alpha 0 leaves it out", [&] { renderer("b1").color.a = 0.0f; }},
         {"alpha back", [&] { renderer("b1").color.a = 1.0f; }},
         {"flips",
@@ -124,30 +118,16 @@ TEST_F(KeptItems, EveryChangeOfARendererATransformOrTheOrderShowsInTheNextFrame)
              renderer("far").sortingOrder = 2;
              renderer("a").color.g = 0.3f;
          }},
-        {"root moved",
-         [&] {
-             tf("a").setLocalPosition({-1, 0.5f, 2});
-         }},
-        {"middle turned",
-         [&] {
-             tf("b0").setLocalEulerAngles({0, 0, 75});
-         }},
-        {"mirror undone",
-         [&] {
-             tf("t").setLocalScale({1, 1, 1});
-         }},
+        {"root moved", [&] { tf("a").setLocalPosition(glm::vec3(-1, 0.5f, 2)); }},
+        {"middle turned", [&] { tf("b0").setLocalEulerAngles(glm::vec3(0, 0, 75)); }},
+        {"mirror undone", [&] { tf("t").setLocalScale(glm::vec3(1, 1, 1)); }},
         {"object without renderer moved",
-         [&] {
-             tf("plain").setLocalRotation(Transform::fromEuler({0, 0, 45}));
-         }},
-        {"world position of a grandchild",
-         [&] {
-             tf("c0").setPosition({4, 4, 4});
-         }},
+         [&] { tf("plain").setLocalRotation(Transform::fromEuler(glm::vec3(0, 0, 45))); }},
+        {"world position of a grandchild", [&] { tf("c0").setPosition(glm::vec3(4, 4, 4)); }},
         {"world turn and scale of a child",
          [&] {
-             tf("b1").setEulerAngles({0, 0, 200});
-             tf("b1").setLocalScale({2, -3, 1});
+             tf("b1").setEulerAngles(glm::vec3(0, 0, 200));
+             tf("b1").setLocalScale(glm::vec3(2, -3, 1));
          }},
         {"re-parented, local values kept", [&] { tf("e0").setParent(&tf("a"), false); }},
         {"re-parented, world values kept", [&] { tf("d0").setParent(&tf("b0"), true); }},
@@ -155,7 +135,7 @@ TEST_F(KeptItems, EveryChangeOfARendererATransformOrTheOrderShowsInTheNextFrame)
         {"a new sprite in front shifts every item",
          [&] {
              SceneObject& n = sprite("new", nullptr, -5);
-             n.transform().setLocalPosition({3, 3, 0});
+             n.transform().setLocalPosition(glm::vec3(3, 3, 0));
          }},
         {"renderer disabled", [&] { renderer("b0").setEnabled(false); }},
         {"renderer enabled", [&] { renderer("b0").setEnabled(true); }},
@@ -196,7 +176,7 @@ TEST_F(KeptItems, ASpriteHiddenWhileItsParentMovedIsPlacedAgainWhenShown) {
     // The same while its renderer's sorting order changes the order in between.
     renderer("c0").setEnabled(false);
     frame();
-    tf("b0").setLocalScale({3, 3, 1});
+    tf("b0").setLocalScale(glm::vec3(3, 3, 1));
     renderer("b0").sortingOrder = 4;
     frame();
     renderer("c0").setEnabled(true);
@@ -266,7 +246,7 @@ TEST_F(KeptItems, ASecondDrawListWritesItsOwnItems) {
     frame();
     DrawList other;
     other.build(engine);
-    renderer("b0").color = {0.5f, 0.5f, 0.5f, 1.0f};
+    renderer("b0").color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     frame();  // the engine's list: b0's item written again
     other.build(engine);
     ASSERT_EQ(other.size(), DrawList::of(engine).size());
@@ -287,34 +267,13 @@ TEST(TransformMoved, EveryChangeOfPlacementOrParentSetsTheFlag) {
     Transform& t = child.transform();
     EXPECT_TRUE(t.moved());  // a new transform has not been drawn anywhere
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"setLocalPosition",
-         [&] {
-             t.setLocalPosition({1, 0, 0});
-         }},
-        {"setLocalRotation",
-         [&] {
-             t.setLocalRotation(Transform::fromEuler({0, 0, 10}));
-         }},
-        {"setLocalEulerAngles",
-         [&] {
-             t.setLocalEulerAngles({0, 0, 20});
-         }},
-        {"setLocalScale",
-         [&] {
-             t.setLocalScale({2, 2, 1});
-         }},
-        {"setPosition",
-         [&] {
-             t.setPosition({3, 0, 0});
-         }},
-        {"setRotation",
-         [&] {
-             t.setRotation(Transform::fromEuler({0, 0, 30}));
-         }},
-        {"setEulerAngles",
-         [&] {
-             t.setEulerAngles({0, 0, 40});
-         }},
+        {"setLocalPosition", [&] { t.setLocalPosition(glm::vec3(1, 0, 0)); }},
+        {"setLocalRotation", [&] { t.setLocalRotation(Transform::fromEuler(glm::vec3(0, 0, 10))); }},
+        {"setLocalEulerAngles", [&] { t.setLocalEulerAngles(glm::vec3(0, 0, 20)); }},
+        {"setLocalScale", [&] { t.setLocalScale(glm::vec3(2, 2, 1)); }},
+        {"setPosition", [&] { t.setPosition(glm::vec3(3, 0, 0)); }},
+        {"setRotation", [&] { t.setRotation(Transform::fromEuler(glm::vec3(0, 0, 30))); }},
+        {"setEulerAngles", [&] { t.setEulerAngles(glm::vec3(0, 0, 40)); }},
         {"setParent", [&] { t.setParent(&parent.transform()); }},
         {"setParent(null)", [&] { t.setParent(nullptr, false); }},
     };
@@ -327,7 +286,7 @@ TEST(TransformMoved, EveryChangeOfPlacementOrParentSetsTheFlag) {
     t.clearMoved();
     (void)t.position();
     t.setSiblingIndex(0);  // order is not placement
-    parent.transform().setLocalPosition({5, 0, 0});
+    parent.transform().setLocalPosition(glm::vec3(5, 0, 0));
     EXPECT_FALSE(t.moved());  // a parent's move is its own flag; readers walk up the chain
 }
 
