@@ -24,7 +24,9 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_ && !object_->engine().building()) object_->engine().refreshActivation(*object_);
+    if (!object_) return;
+    object_->engine().componentFlagsChanged();
+    if (!object_->engine().building()) object_->engine().refreshActivation(*object_);
 }
 
 bool Component::isActiveAndEnabled() const {

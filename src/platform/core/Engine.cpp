@@ -64,6 +64,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(obj));
     if (parent) {
         ref.transform_.parent_ = parent;
+        ref.transform_.moved_ = true;
         ref.transform_.insertInto(parent->kids(), parent->kids().size());
     } else {
         ref.transform_.insertInto(scene->roots_, scene->roots_.size());
@@ -293,6 +294,7 @@ void Engine::destroy(SceneObject& obj, float delay) {
 void Engine::destroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    componentFlagsChanged();
     stopRoutine(c, 0);
     cancelInvoke(c, {});
     componentDestroyQueue_.emplace_back(&c);
@@ -396,6 +398,7 @@ void Engine::discardScene(Scene& scene) {
                 cancelInvoke(*c, {});
             }
         }
+    componentFlagsChanged();
     std::erase_if(pendingAwake_, [](const Ref<Component>& r) { return !r || r->isDestroyedComponent(); });
     std::vector<std::unique_ptr<SceneObject>> keep;
     for (auto& o : objects_) {
@@ -442,6 +445,7 @@ void Engine::freeObject(SceneObject& obj, bool callHooks) {
     if (t.parent_) {
         t.removeFrom(t.parent_->kids());
         t.parent_ = nullptr;
+        t.moved_ = true;
     } else if (obj.scene_) {
         t.removeFrom(obj.scene_->roots_);
     }

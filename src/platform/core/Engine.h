@@ -199,6 +199,9 @@ class Engine {
     /// last, parents before children, siblings in order): a number that sorts like Order.h's
     /// hierarchyKey. Recomputed in one walk of every tree after a change, else a read.
     std::uint32_t hierarchyRank(const Transform& t);
+    /// Bumped on every change of a component's enabled or destroyed flag (setEnabled,
+    /// destroy(component)): a cache of those flags is current while it has not moved.
+    std::uint64_t componentFlagsVersion() const { return componentFlagsVersion_; }
 
     // ---- internal, for SceneObject/Component/Transform ----
     void refreshActivation(SceneObject& root);
@@ -207,6 +210,8 @@ class Engine {
     std::uint64_t nextObjectSerial() { return nextSerial_++; }
     /// Records a change of the hierarchy's order (see hierarchyVersion).
     void hierarchyChanged() { ++hierarchyVersion_; }
+    /// Records a change of a component's enabled or destroyed flag (see componentFlagsVersion).
+    void componentFlagsChanged() { ++componentFlagsVersion_; }
     /// A transform from the engine's pool for a new object; released when the object is freed.
     Transform& acquireTransform(SceneObject& owner);
     void releaseTransform(Transform& t);
@@ -276,6 +281,7 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t componentFlagsVersion_ = 1;
     std::uint64_t rankedVersion_ = 0;  // the version hierarchyRank's numbers were computed for
     // Components waiting for start: awoken, not started, queued at their onEnable. runStarts takes
     // them in creation order (object, then component), the order a walk of every object gives.

@@ -56,6 +56,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(const glm::vec3& d) {
     localRot_ = fromEuler(d);
+    moved_ = true;
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -70,6 +71,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& world) {
+    moved_ = true;
     if (!parent_) {
         localPos_ = world;
         return;
@@ -83,6 +85,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& world) {
     localRot_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    moved_ = true;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -123,6 +126,7 @@ void Transform::reset(SceneObject& owner) {
     localScale_ = glm::vec3(1.0f);
     destroyed_ = false;
     activeInHierarchy_ = true;
+    moved_ = true;
     siblingIndex_ = 0;
     owner_ = &owner;
 }
@@ -203,6 +207,7 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
 
     removeFrom(siblings());
     parent_ = parent;
+    moved_ = true;
     if (parent) {
         insertInto(parent->kids(), parent->kids().size());
         // A child lives in its parent's scene.

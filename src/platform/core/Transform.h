@@ -9,7 +9,8 @@
 // or a draw pass so touches one line per object, and the transforms of many objects lie close
 // together. The list of children lives with the object. Each transform knows its index among its
 // siblings (kept when siblings are added, removed or reordered), so siblingIndex() is a read,
-// not a search.
+// not a search. A moved flag (in the same line) tells the world-sprite pass which placements to
+// compute again.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,14 +32,23 @@ class alignas(64) Transform {
 
     // Local values, relative to the parent.
     glm::vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(const glm::vec3& p) { localPos_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPos_ = p;
+        moved_ = true;
+    }
     glm::quat localRotation() const { return localRot_; }
-    void setLocalRotation(const glm::quat& q) { localRot_ = q; }
+    void setLocalRotation(const glm::quat& q) {
+        localRot_ = q;
+        moved_ = true;
+    }
     /// Local Euler angles in degrees, each in [0, 360).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        moved_ = true;
+    }
 
     // World values.
     glm::vec3 position() const;
@@ -74,6 +84,13 @@ class alignas(64) Transform {
     bool ownerDestroyed() const { return destroyed_; }
     /// The owning object's active-in-hierarchy flag (SceneObject::activeInHierarchy), from this line.
     bool ownerActiveInHierarchy() const { return activeInHierarchy_; }
+    /// True when the local position, rotation or scale or the parent changed since clearMoved()
+    /// (every change sets it; a new transform starts moved). It has one reader: the world-sprite
+    /// pass, which keeps each sprite's placement until its transform or an ancestor moved, and
+    /// clears the flags it read once every sprite under them is placed again.
+    bool moved() const { return moved_; }
+    /// Clears moved() (see there).
+    void clearMoved() const { moved_ = false; }
     /// Index among the parent's children (or among the scene's roots).
     int siblingIndex() const { return static_cast<int>(siblingIndex_); }
     /// Moves this transform to index i among its siblings (clamped).
@@ -112,6 +129,7 @@ class alignas(64) Transform {
     glm::vec3 localScale_{1.0f};
     bool destroyed_ = false;         // the owner's destroyed flag (SceneObject::isDestroyed)
     bool activeInHierarchy_ = true;  // the owner and every ancestor active, none destroyed
+    mutable bool moved_ = true;      // local values or parent changed since clearMoved()
     std::uint32_t siblingIndex_ = 0;
     SceneObject* owner_;
 };

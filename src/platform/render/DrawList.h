@@ -44,6 +44,10 @@
 // for the destroy queue, which runs before the Draw phase). Giving the component another sprite
 // or text in between is safe: the item points at the member, and a painter then shows the new
 // one. A source that adds items of its own keeps what they point at alive until the next build.
+//
+// Kept between builds. A build writes the items over the last build's from the start and cuts off
+// what is left. World sprites whose renderer, transform (and ancestors) and place in the list did
+// not change keep their item as it is (SpriteList.h holds what each item was made from).
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -130,7 +134,8 @@ class DrawList : public System {
     /// The Draw phase: build(e).
     void run(Engine& e) override { build(e); }
 
-    /// The items of the last build, in drawing order.
+    /// The items of the last build, in drawing order (kept between builds: a build writes over
+    /// them, and leaves the items of unchanged world sprites as they are).
     const std::vector<DrawItem>& items() const { return items_; }
     /// Number of items of the last build.
     size_t size() const { return items_.size(); }
@@ -153,11 +158,25 @@ class DrawList : public System {
         const DrawsInPlace* drawer;
         const Transform* transform;  // of its object
         std::uint32_t rank;          // Engine::hierarchyRank of that transform, read when drawn
+        size_t begin, end;           // its items in inPlaceItems_
     };
     void sortInPlace(Engine& e);
     void addWorldSprites(Engine& e);
+    /// The world sprites in drawing order from items_[cursor_] on, the world in-place items among
+    /// them; false when a sortingOrder changed since the sort (cursor_ then is past what it wrote).
+    bool placeWorldSprites(Engine& e, std::vector<const Transform*>& moved);
+    /// The item at the write position (the previous build's item there, or a new one); moves on.
+    DrawItem& nextSlot() {
+        if (cursor_ < items_.size()) return items_[cursor_++];
+        ++cursor_;
+        return items_.emplace_back();
+    }
 
     std::vector<DrawItem> items_;
+    size_t cursor_ = 0;                        // where the build writes next
+    bool gathering_ = false;                   // add() collects into inPlaceItems_
+    std::vector<DrawItem> inPlaceItems_;       // the world in-place drawables' items of this build
+    std::vector<const Transform*> movedRead_;  // moved transforms the world-sprite pass read
     std::vector<InPlaceEntry> inPlace_;
     std::vector<InPlaceItem> canvasInPlace_;
     std::vector<WorldInPlace> worldInPlace_;

@@ -1,7 +1,9 @@
 #pragma once
 // SpriteRenderer: a sprite drawn in the world, in world units (sprite pixel size / pixels per
 // unit x the object's world scale), centred on the object, by sortingOrder, then hierarchy.
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/AnimationReceiver.h"
@@ -10,7 +12,9 @@
 
 namespace tl {
 
-class SpriteRenderer : public Component, public AnimationReceiver {
+// Aligned to a cache line, so its own fields (sprite to sortingOrder, and the list's notes) share
+// the line after the component's: the world-sprite pass reads that one line a frame.
+class alignas(64) SpriteRenderer : public Component, public AnimationReceiver {
     TL_COMPONENT(SpriteRenderer);
 
   public:
@@ -51,7 +55,8 @@ class SpriteRenderer : public Component, public AnimationReceiver {
 
   private:
     friend class SpriteList;
-    FreshOnCopy<bool> listed_;  // in the engine's sprite list (a copy is not)
+    FreshOnCopy<bool> listed_;          // in the engine's sprite list (a copy is not)
+    FreshOnCopy<std::uint32_t> entry_;  // where the list last saw its entry (checked before use)
 };
 
 }  // namespace tl
