@@ -81,6 +81,12 @@ float worldZ(const Transform& t) {
         p = a->localPosition() + a->localRotation() * (a->localScale() * p);
     return p.z;
 }
+
+// A sprite not drawn this build: its item is gone and its placement may miss a move. (Stored to
+// only when it changes: an unchanged frame writes no entry.)
+inline void forget(SpriteList::Entry& en) {
+    if (en.drawn || en.placed) en.drawn = en.placed = false;
+}
 }  // namespace
 
 void DrawList::addWorldSprites(Engine& e) {
@@ -157,13 +163,12 @@ bool DrawList::placeWorldSprites(Engine& e, std::vector<const Transform*>& moved
             }
         }
         if (!en.flagsOn || !tr.ownerActiveInHierarchy()) {
-            // Not looked at this build: its placement may miss a move.
-            if (en.drawn || en.placed) en.drawn = en.placed = false;
+            forget(en);
             continue;
         }
         addWorldUpTo(&s, &tr);
         if (!(s.color.a > 0.0f)) {
-            if (en.drawn || en.placed) en.drawn = en.placed = false;
+            forget(en);
             continue;
         }
         // Placed again when it was not placed in the last build, its sprite's size changed, or

@@ -17,12 +17,6 @@ void SpriteRenderer::onEnable() {
     engine().system<SpriteList>().add(*this);
 }
 
-std::vector<SpriteRenderer*> SpriteRenderer::inDrawOrder(Engine& e) {
-    std::vector<SpriteRenderer*> out;
-    for (const Drawn& d : drawOrder(e)) out.push_back(d.renderer);
-    return out;
-}
-
 const std::vector<SpriteRenderer::Drawn>& SpriteRenderer::drawOrder(Engine& e) {
     return e.system<SpriteList>().order(e);
 }

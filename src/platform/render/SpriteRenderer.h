@@ -38,9 +38,6 @@ class alignas(64) SpriteRenderer : public Component, public AnimationReceiver {
 
     /// Size in world units before the object's scale.
     glm::vec2 size() const { return sprite.empty() ? glm::vec2(0.0f) : sprite.worldSize(); }
-    /// The active, enabled sprite renderers in drawing order.
-    static std::vector<SpriteRenderer*> inDrawOrder(Engine& e);
-
     /// One renderer of the drawing order and its object's transform.
     struct Drawn {
         SpriteRenderer* renderer;

@@ -30,6 +30,11 @@ constexpr size_t kPrefetchAhead = 32;
 // prefetch needs does not wait for memory: twice the target distance.
 constexpr size_t kHotAhead = 2 * kPrefetchAhead;
 
+// 1 / duration, which the short path multiplies by (0 for a tween of no length).
+inline float rateOf(float duration) {
+    return duration > 0.0f ? 1.0f / duration : 0.0f;
+}
+
 // The value at progress v; the ends are exact so that a finished tween lands on its target.
 inline glm::vec3 mixExact(const glm::vec3& a, const glm::vec3& b, float v) {
     if (v == 1.0f) return b;
@@ -126,7 +131,7 @@ TweenId TweenSystem::request(SceneObject* obj, TweenKind kind, const glm::vec3& 
     Hot h{};
     h.target = obj ? &obj->transform() : nullptr;
     h.duration = sanitizeSeconds(o.duration);
-    h.rate = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
+    h.rate = rateOf(h.duration);
     h.delay = sanitizeSeconds(o.delay);
     h.start = clock_[clockIndex(h)] + h.delay;
     h.cold = kNoCold;
@@ -251,7 +256,7 @@ void TweenSystem::begin(Hot& t) {
                 t.to = c.curve.points().back();
                 if (c.path.speed > 0.0f) {
                     t.duration = sanitizeSeconds(c.curve.length() / c.path.speed);
-                    t.rate = t.duration > 0.0f ? 1.0f / t.duration : 0.0f;
+                    t.rate = rateOf(t.duration);
                 }
             } else {
                 t.from = tr.position();
